@@ -1,0 +1,3 @@
+#include "core/etat_commun.h"
+
+EtatCommunType EtatCommun;

@@ -1,0 +1,68 @@
+#include "core/fenetre_msg.h"
+
+#include "core/couleurs_systeme.h"
+#include "core/fenetre_unique.h"
+#include "core/fenetres.h"
+#include "core/twips.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+
+FenetreMsg &Msg() { return FenetreUnique<FenetreMsg>::Instance(); }
+bool MsgCharge() { return FenetreUnique<FenetreMsg>::EstChargee(); }
+void DechargerMsg() { FenetreUnique<FenetreMsg>::Decharger(); }
+
+FenetreMsg::FenetreMsg()
+{
+    setFixedSize(TailleTwips(4170, 1275));
+    setWindowIcon(QIcon(QStringLiteral(":/images/icone.png")));
+    setAutoFillBackground(true);
+    QPalette fond = palette();
+    fond.setColor(QPalette::Window, GrisClair);
+    setPalette(fond);
+
+    ImageStop = new QLabel(this);
+    ImageStop->setGeometry(RectTwips(120, 120, 480, 480));
+    ImageStop->setPixmap(QPixmap(QStringLiteral(":/images/stop.png")));
+
+    auto *frame1 = new QFrame(this);
+    frame1->setGeometry(RectTwips(840, 120, 3255, 495));
+    Texte = new QLabel(frame1);
+    Texte->setGeometry(0, 0, frame1->width(), frame1->height());
+    Texte->setWordWrap(true);
+    Texte->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Texte->setTextFormat(Qt::PlainText);
+
+    BPOK = new QPushButton(QStringLiteral("OK"), this);
+    BPOK->setGeometry(RectTwips(1680, 720, 1095, 495));
+    BPOK->setDefault(true);
+    BPOK->setFocus();
+    connect(BPOK, &QPushButton::clicked, this, &FenetreMsg::BPOK_Click);
+}
+
+void FenetreMsg::Form_Load()
+{
+    CentrerFenetre(*this);
+}
+
+void FenetreMsg::DefinirTexte(const QString &texte)
+{
+    Texte->setText(texte);
+}
+
+QString FenetreMsg::TexteAffiche() const
+{
+    return Texte->text();
+}
+
+void FenetreMsg::BPOK_Click()
+{
+    DechargerMsg();
+}
+
+void FenetreMsg::reject()
+{
+    // The title-bar close box and Escape act as OK.
+    BPOK_Click();
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+
+// The message window: a caption, one text and OK. OK unloads it, so each
+// message starts afresh and is centred again.
+class FenetreMsg : public QDialog {
+    Q_OBJECT
+public:
+    FenetreMsg();
+    void Form_Load();
+    void AvantDechargement() {}
+
+    void DefinirTexte(const QString &texte);
+    QString TexteAffiche() const;
+    void BPOK_Click();
+
+    QLabel *ImageStop = nullptr;
+    QLabel *Texte = nullptr;
+    QPushButton *BPOK = nullptr;
+
+protected:
+    void reject() override;
+};

@@ -1,0 +1,184 @@
+#include "core/port_serie.h"
+
+#include <QDeadlineTimer>
+#include <QStringList>
+
+namespace {
+
+struct ReglagesLigne {
+    qint32 debit = 0;
+    QSerialPort::Parity parite = QSerialPort::NoParity;
+    QSerialPort::DataBits bitsDonnees = QSerialPort::Data8;
+    QSerialPort::StopBits bitsStop = QSerialPort::OneStop;
+};
+
+bool LireReglages(const QString &texte, ReglagesLigne &reglages)
+{
+    const QStringList champs = texte.split(u',');
+    if (champs.size() != 4)
+        return false;
+    bool ok = false;
+    reglages.debit = champs[0].trimmed().toInt(&ok);
+    if (!ok || reglages.debit <= 0)
+        return false;
+    const QString parite = champs[1].trimmed().toUpper();
+    if (parite == u"N")
+        reglages.parite = QSerialPort::NoParity;
+    else if (parite == u"E")
+        reglages.parite = QSerialPort::EvenParity;
+    else if (parite == u"O")
+        reglages.parite = QSerialPort::OddParity;
+    else if (parite == u"M")
+        reglages.parite = QSerialPort::MarkParity;
+    else if (parite == u"S")
+        reglages.parite = QSerialPort::SpaceParity;
+    else
+        return false;
+    const int bits = champs[2].trimmed().toInt(&ok);
+    if (!ok || bits < 5 || bits > 8)
+        return false;
+    reglages.bitsDonnees = static_cast<QSerialPort::DataBits>(bits);
+    const QString stop = champs[3].trimmed();
+    if (stop == u"1")
+        reglages.bitsStop = QSerialPort::OneStop;
+    else if (stop == u"1.5")
+        reglages.bitsStop = QSerialPort::OneAndHalfStop;
+    else if (stop == u"2")
+        reglages.bitsStop = QSerialPort::TwoStop;
+    else
+        return false;
+    return true;
+}
+
+// How long a full output buffer may hold up the sender before the byte is
+// dropped: four byte times at 9600 baud are 4 ms, so this only trips when the
+// line no longer moves.
+constexpr int AttenteSortieMaxMs = 200;
+
+} // namespace
+
+PortSerie::PortSerie(QObject *parent) : QObject(parent)
+{
+    m_port.setReadBufferSize(TamponEntree);
+    connect(&m_port, &QSerialPort::readyRead, this, &PortSerie::Recevoir);
+    connect(&m_port, &QSerialPort::errorOccurred, this, &PortSerie::SurErreur);
+}
+
+bool PortSerie::DefinirParametres(const QString &parametres)
+{
+    ReglagesLigne reglages;
+    if (EstOuvert() || !LireReglages(parametres, reglages))
+        return false;
+    m_parametres = parametres;
+    return true;
+}
+
+QString PortSerie::NomPeripherique(int numero)
+{
+    const QByteArray variable = "MIVOR_COM" + QByteArray::number(numero);
+    const QString choisi = qEnvironmentVariable(variable.constData());
+    if (!choisi.isEmpty())
+        return choisi;
+#ifdef Q_OS_WIN
+    return QStringLiteral("COM%1").arg(numero);
+#else
+    return QStringLiteral("/dev/ttyS%1").arg(numero - 1);
+#endif
+}
+
+int PortSerie::Ouvrir()
+{
+    if (EstOuvert())
+        return 0;
+    ReglagesLigne reglages;
+    if (!LireReglages(m_parametres, reglages))
+        return ErreurAutre;
+
+    m_port.setPortName(NomPeripherique(m_numeroPort));
+    m_port.setBaudRate(reglages.debit);
+    m_port.setParity(reglages.parite);
+    m_port.setDataBits(reglages.bitsDonnees);
+    m_port.setStopBits(reglages.bitsStop);
+    m_port.setFlowControl(QSerialPort::NoFlowControl);
+    if (m_port.open(QIODevice::ReadWrite)) {
+        m_recus.clear();
+        m_lecture = 0;
+        return 0;
+    }
+    const QSerialPort::SerialPortError erreur = m_port.error();
+    m_port.clearError();
+    switch (erreur) {
+    case QSerialPort::DeviceNotFoundError:
+        return ErreurPortInexistant;
+    case QSerialPort::PermissionError:
+        return ErreurPortOccupe;
+    default:
+        return ErreurAutre;
+    }
+}
+
+void PortSerie::Fermer()
+{
+    if (EstOuvert())
+        m_port.close();
+}
+
+void PortSerie::EcrireOctet(quint8 octet)
+{
+    if (!EstOuvert())
+        return;
+    const QDeadlineTimer limite(AttenteSortieMaxMs);
+    while (m_port.bytesToWrite() >= TamponSortieMax && !limite.hasExpired()) {
+        if (!m_port.waitForBytesWritten(static_cast<int>(limite.remainingTime())))
+            break;
+    }
+    if (!EstOuvert() || m_port.bytesToWrite() >= TamponSortieMax)
+        return;
+    const char donnee = static_cast<char>(octet);
+    m_port.write(&donnee, 1);
+}
+
+void PortSerie::ViderSortie()
+{
+    if (EstOuvert())
+        m_port.clear(QSerialPort::Output);
+}
+
+int PortSerie::LireOctet()
+{
+    if (m_lecture >= m_recus.size())
+        return -1;
+    return static_cast<quint8>(m_recus.at(m_lecture++));
+}
+
+void PortSerie::Recevoir()
+{
+    // A byte sent from inside a notification handler may let the port deliver
+    // more input; it joins the queue and is announced by the running loop.
+    if (m_enReception) {
+        m_recus += m_port.readAll();
+        return;
+    }
+    m_enReception = true;
+    m_recus += m_port.readAll();
+    while (m_lecture < m_recus.size()) {
+        const qsizetype avant = m_lecture;
+        m_codeEvenement = EvenementReception;
+        emit OnComm();
+        if (m_lecture == avant)
+            ++m_lecture;
+    }
+    m_codeEvenement = 0;
+    m_recus.clear();
+    m_lecture = 0;
+    m_enReception = false;
+}
+
+void PortSerie::SurErreur(QSerialPort::SerialPortError erreur)
+{
+    // The box vanished (cable pulled, pty hung up): close the port so the
+    // dead descriptor cannot spin the event loop; choosing the port again
+    // re-opens it.
+    if (erreur == QSerialPort::ResourceError && EstOuvert())
+        m_port.close();
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QSerialPort>
+#include <QString>
+
+// The serial component of the main window: a port number and a settings text
+// such as "9600,N,8,1", one byte written at a time, and one notification per
+// byte received, the oldest first.
+class PortSerie : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int ErreurPortInexistant = 8002;
+    static constexpr int ErreurPortOccupe = 8005;
+    static constexpr int ErreurAutre = 1;
+    static constexpr int EvenementReception = 2;
+    static constexpr qint64 TamponSortieMax = 512;
+    static constexpr qint64 TamponEntree = 1024;
+
+    explicit PortSerie(QObject *parent = nullptr);
+
+    int NumeroPort() const { return m_numeroPort; }
+    void DefinirNumeroPort(int numero) { m_numeroPort = numero; }
+    QString Parametres() const { return m_parametres; }
+    // Accepted only while the port is closed.
+    bool DefinirParametres(const QString &parametres);
+
+    bool EstOuvert() const { return m_port.isOpen(); }
+    // 0 on success, otherwise ErreurPortInexistant, ErreurPortOccupe or ErreurAutre.
+    int Ouvrir();
+    void Fermer();
+
+    // Drops the byte while the port is closed; waits briefly for room when
+    // the output backlog is full, and drops it if the line stays stuck.
+    void EcrireOctet(quint8 octet);
+    // Discards what is still queued for the line.
+    void ViderSortie();
+    qint64 OctetsEnAttenteSortie() const { return m_port.bytesToWrite(); }
+
+    // The oldest byte waiting, or -1 when none is.
+    int LireOctet();
+    int CodeEvenement() const { return m_codeEvenement; }
+
+    // The device behind Com<numero>: $MIVOR_COM<numero> when set, otherwise
+    // the platform's own numbering.
+    static QString NomPeripherique(int numero);
+
+signals:
+    void OnComm();
+
+private:
+    void Recevoir();
+    void SurErreur(QSerialPort::SerialPortError erreur);
+
+    QSerialPort m_port;
+    int m_numeroPort = 1;
+    QString m_parametres = QStringLiteral("9600,N,8,1");
+    QByteArray m_recus;
+    qsizetype m_lecture = 0;
+    int m_codeEvenement = 0;
+    bool m_enReception = false;
+};

@@ -1,0 +1,185 @@
+#include "core/regles.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string>
+
+float TensionDeValeur(int valeur)
+{
+    // h = v * 1000 / 255 = v * 200 / 51, rounded; 400 v is never odd, so no tie.
+    const long centiemes = (static_cast<long>(valeur) * 400 + 51) / 102;
+    return static_cast<float>(centiemes / 100.0);
+}
+
+int ValeurDeTension(double tension)
+{
+    // floor(k * 51 / 200) on whole hundredths avoids a product landing a hair
+    // below an integer.
+    const long centiemes = std::lround(tension * 100.0);
+    const long produit = centiemes * 51;
+    return static_cast<int>(produit >= 0 ? produit / 200 : -((-produit) / 200));
+}
+
+float TensionDeValeurEntree(int valeur)
+{
+    return static_cast<float>(valeur * 5.0 / 255.0);
+}
+
+std::array<QString, 8> RemplirBits(int valeur)
+{
+    std::array<QString, 8> bits;
+    int reste = valeur;
+    for (int i = 7; i >= 0; --i) {
+        const int poids = 1 << i;
+        if (reste >= poids) {
+            bits[i] = QStringLiteral("1");
+            reste -= poids;
+        } else {
+            bits[i] = QStringLiteral("0");
+        }
+    }
+    return bits;
+}
+
+int MasqueResolution(int nbBits)
+{
+    return 256 - (1 << (8 - nbBits));
+}
+
+QString LibelleBits(int nbBits)
+{
+    return nbBits == 1 ? QStringLiteral(" bit") : QStringLiteral(" bits");
+}
+
+long ArrondiPair(double x)
+{
+    return std::lrint(x);
+}
+
+QString TexteNombre(float nombre, const QLocale &locale)
+{
+    QLocale sansGroupes = locale;
+    sansGroupes.setNumberOptions(QLocale::OmitGroupSeparator);
+    return sansGroupes.toString(static_cast<double>(nombre), 'g', 7);
+}
+
+QString TexteNombre(int nombre)
+{
+    return QString::number(nombre);
+}
+
+QString FormeNombre(double nombre)
+{
+    QString chiffres = QString::number(std::fabs(nombre), 'g', 15);
+    if (chiffres.startsWith(QLatin1String("0.")))
+        chiffres.remove(0, 1);
+    return (nombre < 0 ? QStringLiteral("-") : QStringLiteral(" ")) + chiffres;
+}
+
+namespace {
+
+bool EstBlanc(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
+}
+
+double LireEntierBase(const std::string &s, std::size_t debut, int base)
+{
+    double valeur = 0;
+    for (std::size_t i = debut; i < s.size(); ++i) {
+        const char c = s[i];
+        int chiffre;
+        if (c >= '0' && c <= '9')
+            chiffre = c - '0';
+        else if (base == 16 && c >= 'a' && c <= 'f')
+            chiffre = c - 'a' + 10;
+        else if (base == 16 && c >= 'A' && c <= 'F')
+            chiffre = c - 'A' + 10;
+        else
+            break;
+        if (chiffre >= base)
+            break;
+        valeur = valeur * base + chiffre;
+    }
+    return valeur;
+}
+
+std::size_t SauterChiffres(const std::string &s, std::size_t i)
+{
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9')
+        ++i;
+    return i;
+}
+
+} // namespace
+
+double LireNombre(const QString &texte)
+{
+    std::string s;
+    s.reserve(static_cast<std::size_t>(texte.size()));
+    for (const QChar c : texte) {
+        if (EstBlanc(c))
+            continue;
+        s.push_back(c.unicode() < 128 ? static_cast<char>(c.unicode()) : '\x7f');
+    }
+
+    if (s.size() >= 2 && s[0] == '&') {
+        if (s[1] == 'h' || s[1] == 'H')
+            return LireEntierBase(s, 2, 16);
+        if (s[1] == 'o' || s[1] == 'O')
+            return LireEntierBase(s, 2, 8);
+        return 0;
+    }
+
+    // Copy the recognised number only, so the conversion never sees "inf" or
+    // "nan"; from_chars always reads "." as the point, whatever the locale.
+    std::size_t i = 0;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+        ++i;
+    const std::size_t debutChiffres = i;
+    i = SauterChiffres(s, i);
+    bool chiffresVus = i > debutChiffres;
+    if (i < s.size() && s[i] == '.') {
+        const std::size_t apresPoint = SauterChiffres(s, i + 1);
+        chiffresVus = chiffresVus || apresPoint > i + 1;
+        i = apresPoint;
+    }
+    if (!chiffresVus)
+        return 0;
+    // from_chars takes "-" but not "+".
+    std::string nombre = s[0] == '+' ? s.substr(1, i - 1) : s.substr(0, i);
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E' || s[i] == 'd' || s[i] == 'D')) {
+        std::size_t j = i + 1;
+        if (j < s.size() && (s[j] == '+' || s[j] == '-'))
+            ++j;
+        const std::size_t finExposant = SauterChiffres(s, j);
+        if (finExposant > j)
+            nombre += 'e' + s.substr(i + 1, finExposant - i - 1);
+    }
+    double valeur = 0;
+    const auto erreur = std::from_chars(nombre.data(), nombre.data() + nombre.size(), valeur);
+    if (erreur.ec == std::errc::result_out_of_range) {
+        if (nombre.find("e-") != std::string::npos)
+            return 0;
+        const double infini = std::numeric_limits<double>::infinity();
+        return nombre[0] == '-' ? -infini : infini;
+    }
+    return valeur;
+}
+
+float ArrondirDemiVolt(float tension, SensArrondi sens)
+{
+    const double t = std::trunc(tension);
+    const double f = tension - t;
+    const double absF = std::fabs(f);
+    if (absF == 0 || absF == 0.5)
+        return tension;
+    const bool bas = sens == SensArrondi::Bas;
+    double resultat;
+    if (tension > 0)
+        resultat = absF > 0.5 ? (bas ? t + 0.5 : t + 1) : (bas ? t : t + 0.5);
+    else
+        resultat = absF > 0.5 ? (bas ? t - 1 : t - 0.5) : (bas ? t - 0.5 : t);
+    return static_cast<float>(resultat);
+}

@@ -1,0 +1,170 @@
+#include "core/surface_graphe.h"
+
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QPainter>
+#include <cmath>
+
+SurfaceGraphe::SurfaceGraphe(QWidget *parent, double pixelsParUniteX, double pixelsParUniteY)
+    : QFrame(parent), m_echelleX(pixelsParUniteX), m_echelleY(pixelsParUniteY)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void SurfaceGraphe::Placer(const QRect &exterieur, bool bordure)
+{
+    if (bordure) {
+        setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        setLineWidth(2);
+    } else {
+        setFrameStyle(QFrame::NoFrame);
+    }
+    setGeometry(exterieur);
+    AjusterImage();
+}
+
+void SurfaceGraphe::DefinirFond(const QColor &fond)
+{
+    m_fond = fond;
+    Effacer();
+}
+
+QPoint SurfaceGraphe::VersPixel(double x, double y) const
+{
+    return {static_cast<int>(std::lround(x * m_echelleX)),
+            static_cast<int>(std::lround(y * m_echelleY))};
+}
+
+double SurfaceGraphe::VersUniteX(double pixelX) const
+{
+    return pixelX / m_echelleX;
+}
+
+double SurfaceGraphe::VersUniteY(double pixelY) const
+{
+    return pixelY / m_echelleY;
+}
+
+void SurfaceGraphe::Effacer()
+{
+    m_image.fill(m_fond);
+    m_courantX = 0;
+    m_courantY = 0;
+    update();
+}
+
+void SurfaceGraphe::TracerLigne(double x1, double y1, double x2, double y2, const QColor &couleur)
+{
+    if (!m_image.isNull()) {
+        QPainter peintre(&m_image);
+        peintre.setPen(QPen(couleur, 1));
+        const QPoint debut = VersPixel(x1, y1);
+        const QPoint fin = VersPixel(x2, y2);
+        if (debut == fin)
+            peintre.drawPoint(debut);
+        else
+            peintre.drawLine(debut, fin);
+        update();
+    }
+    m_courantX = x2;
+    m_courantY = y2;
+}
+
+void SurfaceGraphe::LigneVers(double x, double y)
+{
+    TracerLigne(m_courantX, m_courantY, x, y, m_avantPlan);
+}
+
+void SurfaceGraphe::LigneVers(double x, double y, const QColor &couleur)
+{
+    TracerLigne(m_courantX, m_courantY, x, y, couleur);
+}
+
+void SurfaceGraphe::Ligne(double x1, double y1, double x2, double y2)
+{
+    TracerLigne(x1, y1, x2, y2, m_avantPlan);
+}
+
+void SurfaceGraphe::Ligne(double x1, double y1, double x2, double y2, const QColor &couleur)
+{
+    TracerLigne(x1, y1, x2, y2, couleur);
+}
+
+void SurfaceGraphe::Point(double x, double y, const QColor &couleur)
+{
+    const QPoint pixel = VersPixel(x, y);
+    if (m_image.rect().contains(pixel)) {
+        m_image.setPixel(pixel, couleur.rgb());
+        update(QRect(pixel + contentsRect().topLeft(), QSize(1, 1)));
+    }
+    m_courantX = x;
+    m_courantY = y;
+}
+
+QRgb SurfaceGraphe::Couleur(double x, double y) const
+{
+    const QPoint pixel = VersPixel(x, y);
+    if (!m_image.rect().contains(pixel))
+        return qRgb(0, 0, 0);
+    return m_image.pixel(pixel) & RGB_MASK;
+}
+
+void SurfaceGraphe::Ecrire(const QString &texte)
+{
+    const QFontMetrics mesures(font());
+    if (!m_image.isNull()) {
+        QPainter peintre(&m_image);
+        peintre.setFont(font());
+        peintre.setPen(m_avantPlan);
+        const QPoint coin = VersPixel(m_courantX, m_courantY);
+        peintre.drawText(QPoint(coin.x(), coin.y() + mesures.ascent()), texte);
+        update();
+    }
+    m_courantX = 0;
+    m_courantY += mesures.height() / m_echelleY;
+}
+
+void SurfaceGraphe::paintEvent(QPaintEvent *event)
+{
+    QFrame::paintEvent(event);
+    QPainter peintre(this);
+    peintre.drawImage(contentsRect().topLeft(), m_image);
+}
+
+void SurfaceGraphe::resizeEvent(QResizeEvent *event)
+{
+    QFrame::resizeEvent(event);
+    AjusterImage();
+}
+
+void SurfaceGraphe::AjusterImage()
+{
+    const QSize taille = contentsRect().size();
+    if (taille == m_image.size())
+        return;
+    QImage nouvelle(taille, QImage::Format_RGB32);
+    nouvelle.fill(m_fond);
+    QPainter(&nouvelle).drawImage(0, 0, m_image);
+    m_image = nouvelle;
+}
+
+void SurfaceGraphe::mousePressEvent(QMouseEvent *event)
+{
+    const QPointF p = event->position() - contentsRect().topLeft();
+    emit SourisEnfoncee(event->buttons() | event->button(), event->modifiers(),
+                        std::round(VersUniteX(p.x())), std::round(VersUniteY(p.y())));
+}
+
+void SurfaceGraphe::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPointF p = event->position() - contentsRect().topLeft();
+    emit SourisDeplacee(event->buttons(), event->modifiers(), std::round(VersUniteX(p.x())),
+                        std::round(VersUniteY(p.y())));
+}
+
+void SurfaceGraphe::mouseReleaseEvent(QMouseEvent *event)
+{
+    const QPointF p = event->position() - contentsRect().topLeft();
+    emit SourisRelachee(event->button(), event->modifiers(), std::round(VersUniteX(p.x())),
+                        std::round(VersUniteY(p.y())));
+}

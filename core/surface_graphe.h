@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QColor>
+#include <QFrame>
+#include <QImage>
+#include <QString>
+
+// A drawing surface over a retained image, in user units: x to the right and
+// y downward from the top-left corner of the drawing area, each unit scaled
+// to pixels by its own factor. Coordinates outside are clipped.
+class SurfaceGraphe : public QFrame {
+    Q_OBJECT
+public:
+    // pixelsParUniteX/Y: how many screen pixels one user unit spans.
+    explicit SurfaceGraphe(QWidget *parent = nullptr, double pixelsParUniteX = 1.0,
+                           double pixelsParUniteY = 1.0);
+
+    // Places the surface in its parent, with or without a sunken border, and
+    // sizes the retained image at once so that drawing may start before the
+    // window is first shown.
+    void Placer(const QRect &exterieur, bool bordure);
+
+    void DefinirFond(const QColor &fond);
+    QColor Fond() const { return m_fond; }
+    void DefinirCouleurAvantPlan(const QColor &couleur) { m_avantPlan = couleur; }
+    QColor CouleurAvantPlan() const { return m_avantPlan; }
+
+    double CourantX() const { return m_courantX; }
+    double CourantY() const { return m_courantY; }
+    void DefinirCourantX(double x) { m_courantX = x; }
+    void DefinirCourantY(double y) { m_courantY = y; }
+
+    void Effacer();
+    void LigneVers(double x, double y);
+    void LigneVers(double x, double y, const QColor &couleur);
+    void Ligne(double x1, double y1, double x2, double y2);
+    void Ligne(double x1, double y1, double x2, double y2, const QColor &couleur);
+    void Point(double x, double y, const QColor &couleur);
+    // Colour of the pixel shown at (x, y); black outside the drawing area.
+    QRgb Couleur(double x, double y) const;
+    // Text with its top-left corner at the pen, in the foreground colour; the
+    // pen then goes to the start of the next line.
+    void Ecrire(const QString &texte);
+
+    void DefinirDessinPersistant(bool persistant) { m_persistant = persistant; }
+    bool DessinPersistant() const { return m_persistant; }
+
+    // The retained image, one pixel per screen pixel of the drawing area.
+    const QImage &Image() const { return m_image; }
+    QPoint VersPixel(double x, double y) const;
+
+signals:
+    void SourisEnfoncee(Qt::MouseButtons boutons, Qt::KeyboardModifiers touches, double x, double y);
+    void SourisDeplacee(Qt::MouseButtons boutons, Qt::KeyboardModifiers touches, double x, double y);
+    void SourisRelachee(Qt::MouseButtons boutons, Qt::KeyboardModifiers touches, double x, double y);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    void AjusterImage();
+    void TracerLigne(double x1, double y1, double x2, double y2, const QColor &couleur);
+    double VersUniteX(double pixelX) const;
+    double VersUniteY(double pixelY) const;
+
+    double m_echelleX;
+    double m_echelleY;
+    QImage m_image;
+    QColor m_fond = Qt::white;
+    QColor m_avantPlan = Qt::black;
+    double m_courantX = 0;
+    double m_courantY = 0;
+    bool m_persistant = true;
+};

@@ -1,0 +1,146 @@
+#pragma once
+
+#include "core/regles.h"
+
+#include <QDialog>
+#include <array>
+
+class QAction;
+class QFrame;
+class QGroupBox;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class QTimer;
+class SurfaceGraphe;
+
+// The signal generator: a 300-sample table drawn as a curve, filled from
+// predefined signals or by hand, and played out on the DAC.
+class FenetreCna : public QDialog {
+    Q_OBJECT
+public:
+    FenetreCna();
+    ~FenetreCna() override;
+
+    void Form_Load();
+    void AvantDechargement();
+
+    // Window and table
+    void Init();
+    void ConversionBinaire();
+    void Signaux_Click();
+    void Quitter_Click();
+
+    // Grid and status line
+    void Grille();
+
+    // Predefined signals
+    void Sinus_Click();
+    void Carre_Click();
+    void Triangle_Click();
+    void Rampe_Click();
+    void Echelon_Click();
+    void Impulsion_Click();
+
+    // Freehand drawing
+    void Tracer_Click();
+    void ImageGraphe_MouseDown(Qt::MouseButtons boutons, Qt::KeyboardModifiers touches, double x, double y);
+    void ImageGraphe_MouseMove(Qt::MouseButtons boutons, Qt::KeyboardModifiers touches, double x, double y);
+    void ImageGraphe_MouseUp(Qt::MouseButtons boutons, Qt::KeyboardModifiers touches, double x, double y);
+
+    // Settings
+    void Un_Click();
+    void Deux_Click();
+    void Trois_Click();
+    void Quatre_Click();
+    void Cinq_Click();
+    void Six_Click();
+    void Sept_Click();
+    void Huit_Click();
+    void sec1_Click();
+    void s5_Click();
+    void s10_Click();
+    void mn1_Click();
+    void Repetition_Click();
+    void Performance_Click();
+
+    // Playback
+    void BoutonSortir_Click();
+    void BoutonArreter_Click();
+    void Timer_Timer();
+    void TimerEchelle_Timer();
+
+    // Output value panel
+    void ConversionTension();
+    void Arrondir(SensArrondi sens);
+    void BPDecPlus_Click();
+    void BpDecMoins_Click();
+    void Plus_Click();
+    void Moins_Click();
+
+    // Printing
+    void BoutonImprimer_Click();
+
+    // Controls
+    QMenuBar *BarreMenus = nullptr;
+    QWidget *Client = nullptr;
+    QLineEdit *TextPort = nullptr;
+    QLineEdit *TextTitre = nullptr;
+    QFrame *FrameImpression = nullptr;
+    QGroupBox *FrameTension = nullptr;
+    QPushButton *Moins = nullptr;
+    QPushButton *Plus = nullptr;
+    QFrame *Frame2 = nullptr;
+    QLineEdit *TexteTension = nullptr;
+    QGroupBox *FrameOptionBinaire = nullptr;
+    std::array<QFrame *, 8> FrameBit{};
+    std::array<QLineEdit *, 8> TextBit{};
+    std::array<QLineEdit *, 8> Text1{};
+    QGroupBox *FrameOption = nullptr;
+    QPushButton *BpDecMoins = nullptr;
+    QPushButton *BPDecPlus = nullptr;
+    QFrame *Frame3 = nullptr;
+    QLineEdit *TextSimul = nullptr;
+    SurfaceGraphe *ImageGraphe = nullptr;
+    QPushButton *BoutonSortir = nullptr;
+    QPushButton *BoutonArreter = nullptr;
+    QPushButton *BoutonImprimer = nullptr;
+    QTimer *Timer = nullptr;
+    QTimer *TimerEchelle = nullptr;
+
+    // Menus
+    QMenu *Signaux = nullptr;
+    QAction *Tracer = nullptr;
+    QAction *Sinus = nullptr;
+    QAction *Carre = nullptr;
+    QAction *Triangle = nullptr;
+    QAction *Rampe = nullptr;
+    QAction *Echelon = nullptr;
+    QAction *Impulsion = nullptr;
+    QMenu *Regler = nullptr;
+    QMenu *Temps = nullptr;
+    QAction *sec1 = nullptr;
+    QAction *s5 = nullptr;
+    QAction *s10 = nullptr;
+    QAction *mn1 = nullptr;
+    QMenu *Resolution = nullptr;
+    QAction *Un = nullptr;
+    QAction *Deux = nullptr;
+    QAction *Trois = nullptr;
+    QAction *Quatre = nullptr;
+    QAction *Cinq = nullptr;
+    QAction *six = nullptr;
+    QAction *Sept = nullptr;
+    QAction *Huit = nullptr;
+    QAction *Repetition = nullptr;
+    QAction *Performance = nullptr;
+    QAction *Quitter = nullptr;
+
+protected:
+    void reject() override;
+
+private:
+    // Set by the unload, read by the maximum-speed loop after each yield.
+    bool m_dechargee = false;
+};

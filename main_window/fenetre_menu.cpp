@@ -1,0 +1,309 @@
+#include "main_window/fenetre_menu.h"
+
+#include "acquisition/fenetre_acquis.h"
+#include "core/aide.h"
+#include "core/etat_commun.h"
+#include "core/fenetre_msg.h"
+#include "core/fenetre_unique.h"
+#include "core/fenetres.h"
+#include "core/kestal.h"
+#include "core/regles.h"
+#include "core/twips.h"
+#include "generator/fenetre_cna.h"
+#include "main_window/controles.h"
+#include "main_window/schema.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QToolButton>
+#include <cmath>
+
+FenetreMenu &Menu() { return FenetreUnique<FenetreMenu>::Instance(); }
+bool MenuCharge() { return FenetreUnique<FenetreMenu>::EstChargee(); }
+void DechargerMenu() { FenetreUnique<FenetreMenu>::Decharger(); }
+
+namespace {
+
+const QColor VertPuce(144, 238, 144);
+
+QLabel *Etiquette(QWidget *parent, const QString &texte, double x, double y, bool gras = false,
+                  const QColor &couleur = Qt::black)
+{
+    auto *etiquette = new QLabel(texte, parent);
+    QFont police = etiquette->font();
+    police.setBold(gras);
+    etiquette->setFont(police);
+    QPalette palette = etiquette->palette();
+    palette.setColor(QPalette::WindowText, couleur);
+    etiquette->setPalette(palette);
+    etiquette->adjustSize();
+    etiquette->move(Pixels(x), Pixels(y));
+    return etiquette;
+}
+
+QLineEdit *Case(QWidget *parent, const QRect &zone, double points, bool gras)
+{
+    auto *boite = new QLineEdit(parent);
+    boite->setGeometry(zone);
+    boite->setReadOnly(true);
+    boite->setAlignment(Qt::AlignCenter);
+    QFont police = boite->font();
+    police.setPointSizeF(points);
+    police.setBold(gras);
+    boite->setFont(police);
+    return boite;
+}
+
+QLineEdit *Poids(QWidget *parent, int bit, double x, double y)
+{
+    QLineEdit *boite = Case(parent, RectTwips(x, y, 495, 375), 8, false);
+    boite->setText(QString::number(1 << bit));
+    boite->setFocusPolicy(Qt::NoFocus);
+    boite->setFrame(false);
+    return boite;
+}
+
+Curseur *NouveauCurseur(QWidget *parent, int maximum, const QRect &zone, const QString &bulle)
+{
+    auto *curseur = new Curseur(parent);
+    curseur->setRange(0, maximum);
+    curseur->setSingleStep(1);
+    curseur->setPageStep(5);
+    curseur->setGeometry(zone);
+    curseur->setToolTip(bulle);
+    return curseur;
+}
+
+} // namespace
+
+FenetreMenu::FenetreMenu()
+{
+    setWindowTitle(QStringLiteral("Mivor"));
+    setWindowIcon(QIcon(QStringLiteral(":/images/icone.png")));
+
+    QMenu *connexion = menuBar()->addMenu(QStringLiteral("Port"));
+    COM1 = connexion->addAction(QStringLiteral("Com1"), this, &FenetreMenu::COM1_Click);
+    COM2 = connexion->addAction(QStringLiteral("Com2"), this, &FenetreMenu::COM2_Click);
+    COM3 = connexion->addAction(QStringLiteral("Com3"), this, &FenetreMenu::COM3_Click);
+    COM4 = connexion->addAction(QStringLiteral("Com4"), this, &FenetreMenu::COM4_Click);
+    for (QAction *item : ItemsPort())
+        item->setCheckable(true);
+    Cvna = menuBar()->addAction(QStringLiteral("Conversion Numérique-Analogique"), this, &FenetreMenu::Cvna_Click);
+    Can = menuBar()->addAction(QStringLiteral("Conversion Analogique-Numérique"), this, &FenetreMenu::Can_Click);
+    AideEnLigne = menuBar()->addAction(QStringLiteral("Aide"), this, &FenetreMenu::AideEnLigne_Click);
+    Apropos = menuBar()->addAction(QStringLiteral("A propos..."), this, &FenetreMenu::Apropos_Click);
+    Quitte = menuBar()->addAction(QStringLiteral("Quitter"), this, &FenetreMenu::Quitte_Click);
+
+    auto *schema = new SchemaConvertisseurs;
+    Client = schema;
+    Client->setFixedSize(TailleTwips(9570, 6780));
+    setCentralWidget(Client);
+
+    // Output side (DAC)
+    Etiquette(Client, QStringLiteral("DAC 08"), 6480, 720, true);
+    Etiquette(Client, QStringLiteral("10V maxi"), 8040, 960, true, Qt::red);
+    schema->AjouterPuce(RectTwips(6480, 1080, 1230, 3975), VertPuce);
+    for (int i = 0; i < 8; ++i) {
+        const double y = 1200 + 480 * i;
+        Text1[i] = Poids(Client, i, 6480 + 60, y);
+        FrameTextBit[i] = new CelluleBit(Client);
+        FrameTextBit[i]->setGeometry(RectTwips(5400, y, 495, 375));
+        FrameTextBit[i]->setToolTip(QStringLiteral("Cliquer pour changer l'état du bit"));
+        TextBit[i] = Case(FrameTextBit[i], RectTwips(0, 0, 375, 375), 12, true);
+        TextBit[i]->setAttribute(Qt::WA_TransparentForMouseEvents);
+        TextBit[i]->setFocusPolicy(Qt::NoFocus);
+        connect(FrameTextBit[i], &CelluleBit::Click, this, [this, i] { FrameTextBit_Click(i); });
+        schema->AjouterFil(QPoint(Pixels(5400 + 375), Pixels(y + 187)), QPoint(Pixels(6480), Pixels(y + 187)));
+    }
+    TexteTension = Case(Client, RectTwips(7920, 1680, 1215, 435), 13.5, true);
+    SliderTension = NouveauCurseur(Client, 1000, RectTwips(7800, 2280, 1455, 255),
+                                   QStringLiteral("Déplacer le curseur pour obtenir la tension désirée"));
+    Etiquette(Client, QStringLiteral("Tension (V)"), 7920, 2640);
+    TextDecim = Case(Client, RectTwips(5400, 5160, 1095, 435), 13.5, true);
+    SliderDecim = NouveauCurseur(Client, 255, RectTwips(5280, 5640, 1455, 255),
+                                 QStringLiteral("Déplacer le curseur pour obtenir la valeur numérique"));
+    Etiquette(Client, QStringLiteral("Valeur décimale"), 5280, 6000);
+    schema->AjouterBorne(RectTwips(8280, 1200, 240, 240));
+    schema->AjouterFil(QPoint(Pixels(7710), Pixels(1320)), QPoint(Pixels(8280), Pixels(1320)), true);
+    connect(SliderTension, &Curseur::MouseUp, this, &FenetreMenu::SliderTension_MouseUp);
+    connect(SliderDecim, &Curseur::MouseUp, this, &FenetreMenu::SliderDecim_MouseUp);
+    connect(SliderDecim, &Curseur::LostFocus, this, &FenetreMenu::SliderDecim_LostFocus);
+
+    // Input side (ADC)
+    Etiquette(Client, QStringLiteral("ADC 0804"), 2040, 720, true);
+    Etiquette(Client, QStringLiteral("Attention 5V maxi"), 120, 3360, true, Qt::red);
+    schema->AjouterPuce(RectTwips(2040, 1080, 1230, 3975), VertPuce);
+    for (int i = 0; i < 8; ++i) {
+        const double y = 1200 + 480 * i;
+        Text1[8 + i] = Poids(Client, i, 2880 - 60, y);
+        TextBitAN[i] = Case(Client, RectTwips(3960, y, 375, 375), 12, true);
+        schema->AjouterFil(QPoint(Pixels(3270), Pixels(y + 187)), QPoint(Pixels(3960), Pixels(y + 187)));
+    }
+    Etiquette(Client, QStringLiteral("Tension (V)"), 600, 2040);
+    TextTensionAn = Case(Client, RectTwips(600, 2400, 1335, 435), 13.5, true);
+    TextDecimAn = Case(Client, RectTwips(3120, 5160, 1095, 435), 13.5, true);
+    Etiquette(Client, QStringLiteral("Valeur décimale"), 3000, 5760);
+    schema->AjouterBorne(RectTwips(960, 2880, 240, 240));
+    schema->AjouterFil(QPoint(Pixels(1200), Pixels(3000)), QPoint(Pixels(2040), Pixels(3000)), true);
+
+    schema->AjouterSeparateur(Pixels(4800));
+
+    Picture1 = new QToolButton(Client);
+    Picture1->setGeometry(RectTwips(5805, 0, 480, 480));
+    Picture1->setIcon(QIcon(QStringLiteral(":/images/aide.png")));
+    Picture1->setIconSize(QSize(32, 32));
+    Picture1->setAutoRaise(true);
+    Picture1->setToolTip(QStringLiteral("Aide (format PDF)"));
+    connect(Picture1, &QToolButton::clicked, this, &FenetreMenu::Picture1_Click);
+
+    connect(&MSComm1, &PortSerie::OnComm, this, &FenetreMenu::MSComm1_OnComm);
+}
+
+void FenetreMenu::Form_Load()
+{
+    adjustSize();
+    setFixedSize(sizeHint());
+    CentrerFenetre(*this);
+    CocherPort(EtatCommun.NumeroPort);
+}
+
+void FenetreMenu::CocherPort(int numero)
+{
+    if (numero >= 1 && numero <= 4)
+        ItemsPort()[static_cast<std::size_t>(numero - 1)]->setChecked(true);
+}
+
+void FenetreMenu::ChoisirPort(int numero)
+{
+    EtatCommun.NomPort = QStringLiteral("Com%1").arg(numero);
+    EtatCommun.NumeroPort = numero;
+    const auto items = ItemsPort();
+    for (std::size_t i = 0; i < items.size(); ++i)
+        items[i]->setChecked(static_cast<int>(i) + 1 == numero);
+    OuvrirPort();
+}
+
+void FenetreMenu::COM1_Click() { ChoisirPort(1); }
+void FenetreMenu::COM2_Click() { ChoisirPort(2); }
+void FenetreMenu::COM3_Click() { ChoisirPort(3); }
+void FenetreMenu::COM4_Click() { ChoisirPort(4); }
+
+void FenetreMenu::Cvna_Click()
+{
+    Cna().exec();
+}
+
+void FenetreMenu::Can_Click()
+{
+    Acquis().exec();
+}
+
+void FenetreMenu::AideEnLigne_Click()
+{
+    OuvrirAide();
+}
+
+void FenetreMenu::Picture1_Click()
+{
+    AideEnLigne_Click();
+}
+
+void FenetreMenu::Apropos_Click()
+{
+    Msg().setWindowTitle(QStringLiteral("Auteur"));
+    Msg().DefinirTexte(QStringLiteral("Mivor %1 : démonstrateur de conversion analogique-numérique "
+                                      "et numérique-analogique.")
+                           .arg(QStringLiteral(MIVOR_VERSION)));
+    Msg().exec();
+}
+
+void FenetreMenu::Quitte_Click()
+{
+    MSComm1.Fermer();
+    DechargerValeur();
+    DechargerAcquis();
+    DechargerMenu();
+    DechargerCna();
+    DechargerMsg();
+    QCoreApplication::quit();
+}
+
+void FenetreMenu::closeEvent(QCloseEvent *event)
+{
+    // The close box ends the program like "Quitter": a hidden window must
+    // not keep it running.
+    event->accept();
+    if (MenuCharge() && &Menu() == this)
+        Quitte_Click();
+}
+
+void FenetreMenu::Conversion()
+{
+    EtatCommun.TensionSortie = TensionDeValeur(EtatCommun.ValeurSortie);
+    TexteTension->setText(TexteNombre(EtatCommun.TensionSortie));
+    ConversionBinaire();
+    TextDecim->setText(TexteNombre(EtatCommun.ValeurSortie));
+    SliderDecim->setValue(EtatCommun.ValeurSortie);
+    SliderTension->setValue(static_cast<int>(std::lround(100.0 * EtatCommun.TensionSortie)));
+    EnvoyerSortie();
+}
+
+void FenetreMenu::ConversionBinaire()
+{
+    const auto bits = RemplirBits(EtatCommun.ValeurSortie);
+    for (std::size_t i = 0; i < bits.size(); ++i)
+        TextBit[i]->setText(bits[i]);
+}
+
+void FenetreMenu::SliderTension_MouseUp()
+{
+    const double tension = SliderTension->value() / 100.0;
+    EtatCommun.TensionSortie = static_cast<float>(tension);
+    EtatCommun.ValeurSortie = ValeurDeTension(tension);
+    Conversion();
+}
+
+void FenetreMenu::SliderDecim_MouseUp()
+{
+    EtatCommun.ValeurSortie = SliderDecim->value();
+    Conversion();
+}
+
+void FenetreMenu::SliderDecim_LostFocus()
+{
+    SliderDecim_MouseUp();
+}
+
+void FenetreMenu::FrameTextBit_Click(int index)
+{
+    if (TextBit[index]->text() == u"1") {
+        TextBit[index]->setText(QStringLiteral("0"));
+        EtatCommun.ValeurSortie -= 1 << index;
+    } else {
+        TextBit[index]->setText(QStringLiteral("1"));
+        EtatCommun.ValeurSortie += 1 << index;
+    }
+    Conversion();
+}
+
+void FenetreMenu::MSComm1_OnComm()
+{
+    if (MSComm1.CodeEvenement() != PortSerie::EvenementReception)
+        return;
+    const int octet = MSComm1.LireOctet();
+    if (octet >= 0)
+        EtatCommun.ValeurEntree = octet;
+    TextDecimAn->setText(TexteNombre(EtatCommun.ValeurEntree));
+    TextTensionAn->setText(TexteNombre(TensionDeValeurEntree(EtatCommun.ValeurEntree)));
+    ConversionBinaireAN();
+}
+
+void FenetreMenu::ConversionBinaireAN()
+{
+    const auto bits = RemplirBits(EtatCommun.ValeurEntree);
+    for (std::size_t i = 0; i < bits.size(); ++i)
+        TextBitAN[i]->setText(bits[i]);
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "core/port_serie.h"
+
+#include <QMainWindow>
+#include <array>
+
+class CelluleBit;
+class Curseur;
+class QAction;
+class QLabel;
+class QToolButton;
+class QLineEdit;
+
+// The main window: the converter demonstrator, with the DAC side driven by
+// the user and the ADC side following the box.
+class FenetreMenu : public QMainWindow {
+    Q_OBJECT
+public:
+    FenetreMenu();
+    void Form_Load();
+    void AvantDechargement() {}
+
+    // Menu commands
+    void COM1_Click();
+    void COM2_Click();
+    void COM3_Click();
+    void COM4_Click();
+    void Cvna_Click();
+    void Can_Click();
+    void AideEnLigne_Click();
+    void Picture1_Click();
+    void Apropos_Click();
+    void Quitte_Click();
+
+    // Output side
+    void Conversion();
+    void ConversionBinaire();
+    void SliderTension_MouseUp();
+    void SliderDecim_MouseUp();
+    void SliderDecim_LostFocus();
+    void FrameTextBit_Click(int index);
+
+    // Input side
+    void MSComm1_OnComm();
+    void ConversionBinaireAN();
+
+    // Puts the mark on the item of port n, leaving the others as they are.
+    void CocherPort(int numero);
+
+    PortSerie MSComm1;
+
+    QAction *COM1 = nullptr;
+    QAction *COM2 = nullptr;
+    QAction *COM3 = nullptr;
+    QAction *COM4 = nullptr;
+    QAction *Cvna = nullptr;
+    QAction *Can = nullptr;
+    QAction *AideEnLigne = nullptr;
+    QAction *Apropos = nullptr;
+    QAction *Quitte = nullptr;
+
+    QWidget *Client = nullptr;
+    std::array<CelluleBit *, 8> FrameTextBit{};
+    std::array<QLineEdit *, 8> TextBit{};
+    std::array<QLineEdit *, 16> Text1{};
+    QLineEdit *TexteTension = nullptr;
+    Curseur *SliderTension = nullptr;
+    QLineEdit *TextDecim = nullptr;
+    Curseur *SliderDecim = nullptr;
+    std::array<QLineEdit *, 8> TextBitAN{};
+    QLineEdit *TextTensionAn = nullptr;
+    QLineEdit *TextDecimAn = nullptr;
+    QToolButton *Picture1 = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void ChoisirPort(int numero);
+    std::array<QAction *, 4> ItemsPort() const { return {COM1, COM2, COM3, COM4}; }
+};

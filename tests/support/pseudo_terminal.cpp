@@ -1,0 +1,92 @@
+#include "support/pseudo_terminal.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <termios.h>
+#include <unistd.h>
+
+PseudoTerminal::PseudoTerminal()
+{
+    m_maitre = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (m_maitre < 0)
+        return;
+    if (grantpt(m_maitre) != 0 || unlockpt(m_maitre) != 0) {
+        ::close(m_maitre);
+        m_maitre = -1;
+        return;
+    }
+    m_esclave = QString::fromLocal8Bit(ptsname(m_maitre));
+    termios reglages{};
+    if (tcgetattr(m_maitre, &reglages) == 0) {
+        cfmakeraw(&reglages);
+        tcsetattr(m_maitre, TCSANOW, &reglages);
+    }
+}
+
+PseudoTerminal::~PseudoTerminal()
+{
+    if (m_maitre >= 0)
+        ::close(m_maitre);
+}
+
+QByteArray PseudoTerminal::LireNonBloquant()
+{
+    QByteArray lus;
+    char tampon[4096];
+    for (;;) {
+        const ssize_t n = ::read(m_maitre, tampon, sizeof tampon);
+        if (n <= 0)
+            break;
+        lus.append(tampon, static_cast<qsizetype>(n));
+    }
+    return lus;
+}
+
+QByteArray PseudoTerminal::Lire(int n, int delaiMs)
+{
+    QByteArray lus;
+    const QDeadlineTimer limite(delaiMs);
+    while (lus.size() < n && !limite.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        pollfd attente{m_maitre, POLLIN, 0};
+        ::poll(&attente, 1, 1);
+        lus += LireNonBloquant();
+    }
+    return lus;
+}
+
+QByteArray PseudoTerminal::LireDisponible(int delaiMs)
+{
+    QByteArray lus;
+    const QDeadlineTimer limite(delaiMs);
+    while (!limite.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        pollfd attente{m_maitre, POLLIN, 0};
+        ::poll(&attente, 1, 1);
+        lus += LireNonBloquant();
+    }
+    return lus;
+}
+
+bool PseudoTerminal::Ecrire(const QByteArray &octets)
+{
+    qsizetype ecrits = 0;
+    const QDeadlineTimer limite(5000);
+    while (ecrits < octets.size() && !limite.hasExpired()) {
+        const ssize_t n = ::write(m_maitre, octets.constData() + ecrits,
+                                  static_cast<size_t>(octets.size() - ecrits));
+        if (n > 0) {
+            ecrits += n;
+        } else if (n < 0 && errno != EAGAIN) {
+            return false;
+        } else {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+    }
+    return ecrits == octets.size();
+}

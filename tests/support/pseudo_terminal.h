@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// The far end of a serial line: a pseudo-terminal whose slave path the
+// program opens as a port, while the test reads and writes the master.
+class PseudoTerminal {
+public:
+    PseudoTerminal();
+    ~PseudoTerminal();
+    PseudoTerminal(const PseudoTerminal &) = delete;
+    PseudoTerminal &operator=(const PseudoTerminal &) = delete;
+
+    bool EstPret() const { return m_maitre >= 0; }
+    QString CheminEsclave() const { return m_esclave; }
+
+    // Reads until n bytes have come or the deadline passes, running the
+    // event loop meanwhile so the program can write.
+    QByteArray Lire(int n, int delaiMs = 5000);
+    // Whatever has arrived once the event loop has run for a short while.
+    QByteArray LireDisponible(int delaiMs = 200);
+    bool Ecrire(const QByteArray &octets);
+
+private:
+    QByteArray LireNonBloquant();
+
+    int m_maitre = -1;
+    QString m_esclave;
+};
