@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/regles.h"
+#include "core/signaux.h"
 
 #include <QDialog>
 #include <array>
@@ -141,6 +142,27 @@ protected:
     void reject() override;
 
 private:
+    void ConstruireMenus();
+    void ConstruirePanneau();
+    QGroupBox *RangeeBoutons(const QString &titre, double y, QPushButton *&moins, QPushButton *&plus,
+                             QFrame *&cadre, QLineEdit *&affichage);
+    // Draws the shape in red from its start level and stores it, rounded.
+    void TracerEtStocker(const FormeSignal &forme);
+    void ChoisirSignal(Signal signal);
+    void ChoisirResolution(int nbBits);
+    void ChoisirBaseDeTemps(int index);
+    bool DemanderRepetitions(double &repetitions);
+    void EnvoyerPasTension();
+    std::array<QAction *, 8> ItemsResolution() const { return {Un, Deux, Trois, Quatre, Cinq, six, Sept, Huit}; }
+    std::array<QAction *, 4> ItemsBaseDeTemps() const { return {sec1, s5, s10, mn1}; }
+
     // Set by the unload, read by the maximum-speed loop after each yield.
     bool m_dechargee = false;
+
+    // Playback, freehand drawing and printing
+    enum class FinPasse { Complete, Arret, FenetreFermee };
+    void JouerVitesseMaximale();
+    FinPasse EnvoyerPasseVitesseMaximale();
+    void CommencerPasseSuivante();
+    void EnvoyerEchantillonSuivant();
 };

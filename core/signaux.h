@@ -1,0 +1,25 @@
+#pragma once
+
+#include <array>
+
+// The generator's predefined waveforms as vertical positions of its graph:
+// 280 is 0 V, 25 is 10 V. Samples 51..350 lie on the time axis.
+constexpr int PremierEchantillon = 51;
+constexpr int DernierEchantillon = 350;
+constexpr int NombreEchantillons = DernierEchantillon - PremierEchantillon + 1;
+
+enum class Signal { Sinus, Carre, Triangle, Rampe, Echelon, Impulsion };
+
+struct FormeSignal {
+    // Where the pen starts before the first sample.
+    double niveauDepart = 0;
+    // Unrounded y of samples 51..350, in that order.
+    std::array<double, NombreEchantillons> y{};
+
+    double Ordonnee(int positionX) const { return y[static_cast<std::size_t>(positionX - PremierEchantillon)]; }
+};
+
+// One period over the table, starting at mid-scale and rising first.
+double Sinusoide(int positionX);
+
+FormeSignal CalculerSignal(Signal signal);

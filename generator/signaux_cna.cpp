@@ -1,0 +1,18 @@
+#include "generator/fenetre_cna.h"
+
+#include "core/surface_graphe.h"
+
+void FenetreCna::ChoisirSignal(Signal signal)
+{
+    Init();
+    ImageGraphe->Effacer();
+    Grille();
+    TracerEtStocker(CalculerSignal(signal));
+}
+
+void FenetreCna::Sinus_Click() { ChoisirSignal(Signal::Sinus); }
+void FenetreCna::Carre_Click() { ChoisirSignal(Signal::Carre); }
+void FenetreCna::Triangle_Click() { ChoisirSignal(Signal::Triangle); }
+void FenetreCna::Rampe_Click() { ChoisirSignal(Signal::Rampe); }
+void FenetreCna::Echelon_Click() { ChoisirSignal(Signal::Echelon); }
+void FenetreCna::Impulsion_Click() { ChoisirSignal(Signal::Impulsion); }
