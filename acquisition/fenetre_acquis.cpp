@@ -1,12 +1,391 @@
 #include "acquisition/fenetre_acquis.h"
 
+#include "core/couleurs_systeme.h"
+#include "core/etat_commun.h"
 #include "core/fenetre_unique.h"
+#include "core/fenetre_valeur.h"
 #include "core/fenetres.h"
+#include "core/impression.h"
+#include "core/regles.h"
+#include "core/surface_graphe.h"
+#include "core/twips.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
 
 FenetreAcquis &Acquis() { return FenetreUnique<FenetreAcquis>::Instance(); }
 bool AcquisChargee() { return FenetreUnique<FenetreAcquis>::EstChargee(); }
 void DechargerAcquis() { FenetreUnique<FenetreAcquis>::Decharger(); }
 
-FenetreAcquis::FenetreAcquis() = default;
-void FenetreAcquis::Form_Load() {}
-void FenetreAcquis::AvantDechargement() {}
+namespace {
+
+// Index of the window background in the standard colour scheme: the graph
+// and its strip are white, as on paper.
+constexpr int CouleurFondFenetre = 5;
+
+// One y unit of the graph is 14.5416 twips.
+constexpr double PixelsParUniteY = 14.5416 / TwipsParPixel;
+constexpr double PremierX = 51;
+constexpr double DernierX = 550;
+constexpr double AxeTemps = 390;
+const QColor VertPleineEchelle{0, 128, 0};
+
+struct BaseDeTemps {
+    int graduationMs;
+    int echantillonMs;
+    // Graduation ticks from one mark to the next: the slow bases keep a
+    // one-minute tick and mark only some of them.
+    int ticksParMarque;
+    const char *suffixe;
+    const char *libelle;
+    const char *unite;
+};
+
+// In menu order: 1 s, 10 s, 1 mn, 10 mn, 1 h.
+constexpr std::array<BaseDeTemps, 5> Bases{{
+    {1000, 1, 1, "", "1 seconde", "sec"},
+    {10000, 100, 1, "0", "10 secondes", "sec"},
+    {60000, 500, 1, "", "1 minute", "min"},
+    {60000, 5000, 10, "0", "10 minutes", "min"},
+    {60000, 30000, 60, "", "1 heure", "h"},
+}};
+
+template <std::size_t N>
+void Cocher(const std::array<QAction *, N> &items, std::size_t choisi)
+{
+    for (std::size_t i = 0; i < N; ++i)
+        items[i]->setChecked(i == choisi);
+}
+
+} // namespace
+
+FenetreAcquis::FenetreAcquis()
+{
+    setWindowTitle(QStringLiteral("Conversion Analogique - Numérique"));
+    setWindowIcon(QIcon(QStringLiteral(":/images/icone.png")));
+
+    auto *disposition = new QVBoxLayout(this);
+    disposition->setContentsMargins(0, 0, 0, 0);
+    disposition->setSpacing(0);
+    disposition->setSizeConstraint(QLayout::SetFixedSize);
+    ZoneCliente = new QWidget(this);
+    ZoneCliente->setFixedSize(TailleTwips(9510, 6480));
+    disposition->addWidget(ZoneCliente);
+
+    CreerMenus();
+    CreerGraphe();
+    CreerBandeau();
+    CreerTimers();
+    adjustSize();
+}
+
+QAction *FenetreAcquis::AjouterChoix(QMenu *menu, const QString &nom, const QString &texte,
+                                     void (FenetreAcquis::*gestionnaire)())
+{
+    QAction *item = menu->addAction(texte, this, gestionnaire);
+    item->setObjectName(nom);
+    item->setCheckable(true);
+    return item;
+}
+
+void FenetreAcquis::CreerMenus()
+{
+    auto *barre = new QMenuBar(this);
+    layout()->setMenuBar(barre);
+
+    Reglage = barre->addMenu(QStringLiteral("Réglages"));
+    Reglage->setObjectName(QStringLiteral("Reglage"));
+    Temps = Reglage->addMenu(QStringLiteral("Base de Temps"));
+    Temps->setObjectName(QStringLiteral("Temps"));
+    s1 = AjouterChoix(Temps, QStringLiteral("s1"), QStringLiteral("1 s"), &FenetreAcquis::s1_Click);
+    s10 = AjouterChoix(Temps, QStringLiteral("s10"), QStringLiteral("10 s"), &FenetreAcquis::s10_Click);
+    mn1 = AjouterChoix(Temps, QStringLiteral("mn1"), QStringLiteral("1 mn"), &FenetreAcquis::mn1_Click);
+    mn10 = AjouterChoix(Temps, QStringLiteral("mn10"), QStringLiteral("10 mn"), &FenetreAcquis::mn10_Click);
+    h1 = AjouterChoix(Temps, QStringLiteral("h1"), QStringLiteral("1 h"), &FenetreAcquis::h1_Click);
+
+    Resolution = Reglage->addMenu(QStringLiteral("Résolution"));
+    Resolution->setObjectName(QStringLiteral("Resolution"));
+    Un = AjouterChoix(Resolution, QStringLiteral("Un"), QStringLiteral("1 bit"), &FenetreAcquis::Un_Click);
+    Deux = AjouterChoix(Resolution, QStringLiteral("Deux"), QStringLiteral("2 bits"), &FenetreAcquis::Deux_Click);
+    Trois = AjouterChoix(Resolution, QStringLiteral("Trois"), QStringLiteral("3 bits"), &FenetreAcquis::Trois_Click);
+    Quatre = AjouterChoix(Resolution, QStringLiteral("Quatre"), QStringLiteral("4 bits"), &FenetreAcquis::Quatre_Click);
+    Cinq = AjouterChoix(Resolution, QStringLiteral("Cinq"), QStringLiteral("5 bits"), &FenetreAcquis::Cinq_Click);
+    Six = AjouterChoix(Resolution, QStringLiteral("Six"), QStringLiteral("6 bits"), &FenetreAcquis::Six_Click);
+    Sept = AjouterChoix(Resolution, QStringLiteral("Sept"), QStringLiteral("7 bits"), &FenetreAcquis::Sept_Click);
+    Huit = AjouterChoix(Resolution, QStringLiteral("Huit"), QStringLiteral("8 bits"), &FenetreAcquis::Huit_Click);
+
+    Quitter = barre->addAction(QStringLiteral("Quitter"), this, &FenetreAcquis::Quitter_Click);
+    Quitter->setObjectName(QStringLiteral("Quitter"));
+}
+
+void FenetreAcquis::CreerGraphe()
+{
+    ImageGraphe = new SurfaceGraphe(ZoneCliente, 1.0, PixelsParUniteY);
+    ImageGraphe->setObjectName(QStringLiteral("ImageGraphe"));
+    ImageGraphe->Placer(RectTwips(0, 0, 9495, 6480), false);
+    ImageGraphe->DefinirFond(CouleurSysteme(CouleurFondFenetre));
+
+    TextTitre = new QLineEdit(QStringLiteral("Titre du tracé"), ImageGraphe);
+    TextTitre->setObjectName(QStringLiteral("TextTitre"));
+    TextTitre->setGeometry(RectTwips(960, 1200, 7935, 375));
+    QFont gras = TextTitre->font();
+    gras.setPointSize(12);
+    gras.setBold(true);
+    TextTitre->setFont(gras);
+    TextTitre->hide();
+}
+
+void FenetreAcquis::CreerBandeau()
+{
+    FrameImpression = new QFrame(ImageGraphe);
+    FrameImpression->setObjectName(QStringLiteral("FrameImpression"));
+    FrameImpression->setGeometry(RectTwips(0, 0, 9375, 1695));
+    FrameImpression->setFrameStyle(QFrame::NoFrame);
+    FrameImpression->setAutoFillBackground(true);
+    QPalette fond = FrameImpression->palette();
+    fond.setColor(QPalette::Window, CouleurSysteme(CouleurFondFenetre));
+    FrameImpression->setPalette(fond);
+
+    TextPort = new QLineEdit(FrameImpression);
+    TextPort->setObjectName(QStringLiteral("TextPort"));
+    TextPort->setGeometry(RectTwips(240, 120, 9135, 285));
+    TextPort->setEnabled(false);
+    TextPort->setToolTip(QStringLiteral("Adresse actuelle du Port"));
+    QPalette vert = TextPort->palette();
+    vert.setColor(QPalette::Base, VertStatut);
+    vert.setColor(QPalette::Disabled, QPalette::Base, VertStatut);
+    vert.setColor(QPalette::Disabled, QPalette::Text, Noir);
+    TextPort->setPalette(vert);
+
+    BoutonMesure = new QPushButton(QStringLiteral("Mesure"), FrameImpression);
+    BoutonMesure->setObjectName(QStringLiteral("BoutonMesure"));
+    BoutonMesure->setGeometry(RectTwips(3120, 600, 1335, 375));
+    BoutonMesure->setDefault(true);
+    connect(BoutonMesure, &QPushButton::clicked, this, &FenetreAcquis::BoutonMesure_Click);
+
+    BoutonAnnulStop = new QPushButton(QStringLiteral("Arrêter"), FrameImpression);
+    BoutonAnnulStop->setObjectName(QStringLiteral("BoutonAnnulStop"));
+    BoutonAnnulStop->setGeometry(RectTwips(4560, 600, 1335, 375));
+    BoutonAnnulStop->setEnabled(false);
+    connect(BoutonAnnulStop, &QPushButton::clicked, this, &FenetreAcquis::BoutonAnnulStop_Click);
+
+    BoutonImprimer = new QPushButton(FrameImpression);
+    BoutonImprimer->setObjectName(QStringLiteral("BoutonImprimer"));
+    BoutonImprimer->setGeometry(RectTwips(8640, 600, 495, 495));
+    BoutonImprimer->setIcon(QIcon(QStringLiteral(":/images/imprimante.png")));
+    BoutonImprimer->setIconSize(QSize(16, 16));
+    BoutonImprimer->setToolTip(QStringLiteral("Imprimer la courbe"));
+    BoutonImprimer->setAccessibleName(QStringLiteral("Imprimer la courbe"));
+    BoutonImprimer->setEnabled(false);
+    connect(BoutonImprimer, &QPushButton::clicked, this, &FenetreAcquis::BoutonImprimer_Click);
+}
+
+void FenetreAcquis::CreerTimers()
+{
+    Timer = new QTimer(this);
+    Timer->setObjectName(QStringLiteral("Timer"));
+    Timer->setTimerType(Qt::PreciseTimer);
+    connect(Timer, &QTimer::timeout, this, &FenetreAcquis::Timer_Timer);
+
+    TimerEchelle = new QTimer(this);
+    TimerEchelle->setObjectName(QStringLiteral("TimerEchelle"));
+    TimerEchelle->setTimerType(Qt::PreciseTimer);
+    connect(TimerEchelle, &QTimer::timeout, this, &FenetreAcquis::TimerEchelle_Timer);
+}
+
+std::array<QAction *, 8> FenetreAcquis::ItemsResolution() const
+{
+    return {Un, Deux, Trois, Quatre, Cinq, Six, Sept, Huit};
+}
+
+std::array<QAction *, 5> FenetreAcquis::ItemsBase() const
+{
+    return {s1, s10, mn1, mn10, h1};
+}
+
+void FenetreAcquis::Form_Load()
+{
+    CentrerFenetre(*this);
+    AppliquerBase(0);
+    AppliquerResolution(8);
+    EcrireLigneEtat();
+    Repere();
+}
+
+void FenetreAcquis::AvantDechargement()
+{
+    Timer->stop();
+    TimerEchelle->stop();
+}
+
+void FenetreAcquis::AppliquerResolution(int nbBits)
+{
+    EtatCommun.LibelleBitsAcq = LibelleBits(nbBits);
+    Cocher(ItemsResolution(), static_cast<std::size_t>(nbBits - 1));
+    EtatCommun.MasqueAcq = MasqueResolution(nbBits);
+    EtatCommun.NbBitsAcq = nbBits;
+}
+
+void FenetreAcquis::AppliquerBase(std::size_t indexBase)
+{
+    const BaseDeTemps &base = Bases[indexBase];
+    Cocher(ItemsBase(), indexBase);
+    TimerEchelle->setInterval(base.graduationMs);
+    Timer->setInterval(base.echantillonMs);
+    m_ticksParMarque = base.ticksParMarque;
+    ArmerDecompte();
+    EtatCommun.SuffixeGraduationAcq = QString::fromUtf8(base.suffixe);
+    EtatCommun.LibelleBaseAcq = QString::fromUtf8(base.libelle);
+    EtatCommun.UniteBaseAcq = QString::fromUtf8(base.unite);
+}
+
+void FenetreAcquis::ChoisirResolution(int nbBits)
+{
+    AppliquerResolution(nbBits);
+    EcrireLigneEtat();
+    Repere();
+}
+
+void FenetreAcquis::ChoisirBase(std::size_t indexBase)
+{
+    AppliquerBase(indexBase);
+    EcrireLigneEtat();
+    Repere();
+}
+
+void FenetreAcquis::Un_Click() { ChoisirResolution(1); }
+void FenetreAcquis::Deux_Click() { ChoisirResolution(2); }
+void FenetreAcquis::Trois_Click() { ChoisirResolution(3); }
+void FenetreAcquis::Quatre_Click() { ChoisirResolution(4); }
+void FenetreAcquis::Cinq_Click() { ChoisirResolution(5); }
+void FenetreAcquis::Six_Click() { ChoisirResolution(6); }
+void FenetreAcquis::Sept_Click() { ChoisirResolution(7); }
+void FenetreAcquis::Huit_Click() { ChoisirResolution(8); }
+
+void FenetreAcquis::s1_Click() { ChoisirBase(0); }
+void FenetreAcquis::s10_Click() { ChoisirBase(1); }
+void FenetreAcquis::mn1_Click() { ChoisirBase(2); }
+void FenetreAcquis::mn10_Click() { ChoisirBase(3); }
+void FenetreAcquis::h1_Click() { ChoisirBase(4); }
+
+void FenetreAcquis::EcrireLigneEtat()
+{
+    TextPort->setText(QStringLiteral("Port: ") + EtatCommun.NomPort + QStringLiteral("    Résolution: ")
+                      + FormeNombre(EtatCommun.NbBitsAcq) + EtatCommun.LibelleBitsAcq
+                      + QStringLiteral("    Base de Temps: ") + EtatCommun.LibelleBaseAcq);
+}
+
+void FenetreAcquis::Quitter_Click()
+{
+    DechargerAcquis();
+}
+
+void FenetreAcquis::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    Quitter_Click();
+}
+
+void FenetreAcquis::reject()
+{
+    // Escape must not throw a recording away: only Quitter and the close box
+    // unload the window.
+}
+
+void FenetreAcquis::Repere()
+{
+    EtatCommun.PositionX = PremierX;
+    ImageGraphe->Effacer();
+    ImageGraphe->DefinirCouleurAvantPlan(Noir);
+    ImageGraphe->DefinirCourantX(560);
+    ImageGraphe->DefinirCourantY(125);
+    ImageGraphe->Ecrire(QStringLiteral("+ 5 V"));
+    ImageGraphe->DefinirCourantX(560);
+    ImageGraphe->DefinirCourantY(385);
+    ImageGraphe->Ecrire(EtatCommun.UniteBaseAcq);
+    ImageGraphe->Ligne(550, 388, 555, 390);
+    ImageGraphe->Ligne(550, 392, 555, 390);
+    ImageGraphe->Ligne(50, 117, 48, 122);
+    ImageGraphe->Ligne(50, 117, 52, 122);
+    ImageGraphe->Ligne(50, 40, 50, 395, Noir);
+    ImageGraphe->Ligne(50, AxeTemps, 555, AxeTemps, Noir);
+    ImageGraphe->Ligne(50, 135, 555, 135, VertPleineEchelle);
+    BoutonImprimer->setEnabled(false);
+}
+
+void FenetreAcquis::ArmerDecompte()
+{
+    EtatCommun.DecompteAcq = m_ticksParMarque - 1;
+}
+
+void FenetreAcquis::BoutonMesure_Click()
+{
+    Repere();
+    EtatCommun.Graduation = 1;
+    ArmerDecompte();
+    Timer->start();
+    TimerEchelle->start();
+    BoutonMesure->setEnabled(false);
+    BoutonImprimer->setEnabled(false);
+    BoutonAnnulStop->setEnabled(true);
+}
+
+void FenetreAcquis::Timer_Timer()
+{
+    if (EtatCommun.PositionX >= DernierX)
+        TerminerMesure();
+    const int hauteur = EtatCommun.ValeurEntree & EtatCommun.MasqueAcq;
+    ImageGraphe->Point(EtatCommun.PositionX, AxeTemps - hauteur, Rouge);
+    EtatCommun.PositionX += 1;
+}
+
+void FenetreAcquis::TerminerMesure()
+{
+    Timer->stop();
+    TimerEchelle->stop();
+    BoutonAnnulStop->setEnabled(false);
+    BoutonMesure->setEnabled(true);
+    BoutonImprimer->setEnabled(true);
+}
+
+void FenetreAcquis::TimerEchelle_Timer()
+{
+    if (EtatCommun.DecompteAcq > 0) {
+        --EtatCommun.DecompteAcq;
+        return;
+    }
+    const double x = EtatCommun.PositionX;
+    ImageGraphe->Ligne(x, 385, x, 395, Noir);
+    ImageGraphe->DefinirCourantX(x);
+    ImageGraphe->DefinirCourantY(AxeTemps);
+    ImageGraphe->DefinirCouleurAvantPlan(Noir);
+    ImageGraphe->Ecrire(FormeNombre(EtatCommun.Graduation) + EtatCommun.SuffixeGraduationAcq);
+    EtatCommun.Graduation += 1;
+    ArmerDecompte();
+}
+
+void FenetreAcquis::BoutonAnnulStop_Click()
+{
+    Timer->stop();
+    TimerEchelle->stop();
+    BoutonAnnulStop->setEnabled(false);
+    BoutonMesure->setEnabled(true);
+}
+
+void FenetreAcquis::BoutonImprimer_Click()
+{
+    Valeur().Texte->setText(QStringLiteral("Donner un titre..."));
+    Valeur().exec();
+    TextTitre->setText(EtatCommun.Reponse);
+    TextTitre->show();
+    FrameImpression->hide();
+    ImprimerFenetre(*this);
+    TextTitre->hide();
+    FrameImpression->show();
+}

@@ -1,12 +1,104 @@
 #pragma once
 
 #include <QDialog>
+#include <array>
 
-// The acquisition recorder.
+class QAction;
+class QFrame;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QTimer;
+class SurfaceGraphe;
+
+// The acquisition recorder: samples the last ADC reading on a timer and plots
+// it against a graduated time axis.
 class FenetreAcquis : public QDialog {
     Q_OBJECT
 public:
     FenetreAcquis();
     void Form_Load();
     void AvantDechargement();
+
+    // Resolution
+    void Un_Click();
+    void Deux_Click();
+    void Trois_Click();
+    void Quatre_Click();
+    void Cinq_Click();
+    void Six_Click();
+    void Sept_Click();
+    void Huit_Click();
+
+    // Time base
+    void s1_Click();
+    void s10_Click();
+    void mn1_Click();
+    void mn10_Click();
+    void h1_Click();
+
+    void Quitter_Click();
+    void Repere();
+
+    // Measurement run
+    void BoutonMesure_Click();
+    void BoutonAnnulStop_Click();
+    void Timer_Timer();
+    void TimerEchelle_Timer();
+
+    void BoutonImprimer_Click();
+
+    QMenu *Reglage = nullptr;
+    QMenu *Temps = nullptr;
+    QAction *s1 = nullptr;
+    QAction *s10 = nullptr;
+    QAction *mn1 = nullptr;
+    QAction *mn10 = nullptr;
+    QAction *h1 = nullptr;
+    QMenu *Resolution = nullptr;
+    QAction *Un = nullptr;
+    QAction *Deux = nullptr;
+    QAction *Trois = nullptr;
+    QAction *Quatre = nullptr;
+    QAction *Cinq = nullptr;
+    QAction *Six = nullptr;
+    QAction *Sept = nullptr;
+    QAction *Huit = nullptr;
+    QAction *Quitter = nullptr;
+
+    QWidget *ZoneCliente = nullptr;
+    SurfaceGraphe *ImageGraphe = nullptr;
+    QLineEdit *TextTitre = nullptr;
+    QFrame *FrameImpression = nullptr;
+    QLineEdit *TextPort = nullptr;
+    QPushButton *BoutonMesure = nullptr;
+    QPushButton *BoutonAnnulStop = nullptr;
+    QPushButton *BoutonImprimer = nullptr;
+    QTimer *Timer = nullptr;
+    QTimer *TimerEchelle = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void reject() override;
+
+private:
+    void CreerMenus();
+    void CreerGraphe();
+    void CreerBandeau();
+    void CreerTimers();
+    QAction *AjouterChoix(QMenu *menu, const QString &nom, const QString &texte,
+                          void (FenetreAcquis::*gestionnaire)());
+
+    void AppliquerResolution(int nbBits);
+    void AppliquerBase(std::size_t indexBase);
+    void ChoisirResolution(int nbBits);
+    void ChoisirBase(std::size_t indexBase);
+    void EcrireLigneEtat();
+    void ArmerDecompte();
+    void TerminerMesure();
+
+    std::array<QAction *, 8> ItemsResolution() const;
+    std::array<QAction *, 5> ItemsBase() const;
+
+    int m_ticksParMarque = 1;
 };

@@ -1,0 +1,81 @@
+#include "core/impression.h"
+
+#include "core/fenetre_msg.h"
+#include "core/fenetres.h"
+
+#include <QApplication>
+#include <QLayout>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QWidget>
+
+namespace {
+
+QString &CheminPdf()
+{
+    static QString chemin;
+    return chemin;
+}
+
+void SignalerEchecImpression(const QString &raison)
+{
+    Msg().setWindowTitle(QStringLiteral("Impression"));
+    Msg().DefinirTexte(raison + QStringLiteral(" : rien n'a été imprimé."));
+    QApplication::beep();
+    Msg().exec();
+}
+
+// What the window shows inside its frame, less its menu bar.
+QRect ZoneCliente(QWidget &fenetre)
+{
+    if (fenetre.layout())
+        fenetre.layout()->activate();
+    QRect zone = fenetre.rect();
+    const auto *barre = fenetre.findChild<QMenuBar *>(QString(), Qt::FindDirectChildrenOnly);
+    if (barre && !barre->isHidden())
+        zone.setTop(barre->geometry().bottom() + 1);
+    return zone;
+}
+
+void Dessiner(QWidget &fenetre, const QRect &zone, QPrinter &imprimante, QPainter &peintre)
+{
+    const QSizeF page = imprimante.pageRect(QPrinter::DevicePixel).size();
+    const double echelle = qMin(page.width() / zone.width(), page.height() / zone.height());
+    peintre.scale(echelle, echelle);
+    fenetre.render(&peintre, QPoint(), QRegion(zone));
+}
+
+} // namespace
+
+void DefinirSortieImpressionPdf(const QString &chemin)
+{
+    CheminPdf() = chemin;
+}
+
+bool ImprimerFenetre(QWidget &fenetre)
+{
+    const bool versPdf = !CheminPdf().isEmpty();
+    const QPrinterInfo parDefaut = QPrinterInfo::defaultPrinter();
+    if (!versPdf && parDefaut.isNull()) {
+        SignalerEchecImpression(QStringLiteral("Aucune imprimante n'est installée"));
+        return false;
+    }
+    QPrinter imprimante(QPrinter::HighResolution);
+    if (versPdf) {
+        imprimante.setOutputFormat(QPrinter::PdfFormat);
+        imprimante.setOutputFileName(CheminPdf());
+    } else {
+        imprimante.setPrinterName(parDefaut.printerName());
+    }
+    imprimante.setDocName(fenetre.windowTitle());
+    const QRect zone = ZoneCliente(fenetre);
+    QPainter peintre;
+    if (!peintre.begin(&imprimante)) {
+        SignalerEchecImpression(QStringLiteral("L'imprimante ne répond pas"));
+        return false;
+    }
+    Dessiner(fenetre, zone, imprimante, peintre);
+    return peintre.end();
+}
