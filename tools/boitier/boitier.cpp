@@ -1,1 +1,290 @@
-int main() { return 0; }
+// mivor-boitier: the interface box on a pseudo-terminal, for running and
+// testing Mivor without the hardware.
+
+#include "entree.h"
+#include "ligne.h"
+#include "options.h"
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QFile>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <poll.h>
+#include <unistd.h>
+
+namespace {
+
+using Horloge = std::chrono::steady_clock;
+using std::chrono::nanoseconds;
+
+// 9600 baud, 8N1: ten bit times per byte.
+constexpr std::int64_t OctetsParSeconde = 960;
+constexpr std::int64_t NanosParSeconde = 1'000'000'000;
+// With no program on the slave the master reports a hang-up at every poll;
+// look again at this pace instead of spinning.
+constexpr auto AttenteSansProgramme = std::chrono::milliseconds(20);
+// Readings written at once when unpaced.
+constexpr std::int64_t LotSansRythme = 256;
+// Most readings owed after a stall that are still sent: about what the
+// pseudo-terminal holds, so a long stop never builds a huge batch.
+constexpr std::int64_t RattrapageMax = 4096;
+
+volatile std::sig_atomic_t arretDemande = 0;
+
+void DemanderArret(int)
+{
+    arretDemande = 1;
+}
+
+// The stop signals stay blocked except inside ppoll(), so one that arrives
+// between the flag check and the wait still wakes the loop. Returns the mask
+// to wait with.
+sigset_t InstallerArret()
+{
+    struct sigaction action {};
+    action.sa_handler = DemanderArret;
+    sigemptyset(&action.sa_mask);
+    sigset_t arrets;
+    sigemptyset(&arrets);
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        sigaction(signal, &action, nullptr);
+        sigaddset(&arrets, signal);
+    }
+    std::signal(SIGPIPE, SIG_IGN);
+    sigset_t avant;
+    sigprocmask(SIG_BLOCK, &arrets, &avant);
+    return avant;
+}
+
+timespec EnTimespec(nanoseconds duree)
+{
+    const auto n = std::max<std::int64_t>(duree.count(), 0);
+    return {static_cast<time_t>(n / NanosParSeconde), static_cast<long>(n % NanosParSeconde)};
+}
+
+double Secondes(nanoseconds duree)
+{
+    return std::chrono::duration<double>(duree).count();
+}
+
+// Bytes the line has had time to start since the origin, the first at 0.
+std::int64_t OctetsDus(nanoseconds ecoule)
+{
+    const std::int64_t n = ecoule.count();
+    return n / NanosParSeconde * OctetsParSeconde
+           + n % NanosParSeconde * OctetsParSeconde / NanosParSeconde + 1;
+}
+
+// When the byte of that rank is due; scheduling from the origin, never from
+// the previous byte, keeps wake-up lateness from adding up.
+nanoseconds InstantOctet(std::int64_t rang)
+{
+    const std::int64_t reste = rang % OctetsParSeconde;
+    return nanoseconds(rang / OctetsParSeconde * NanosParSeconde
+                       + (reste * NanosParSeconde + OctetsParSeconde - 1) / OctetsParSeconde);
+}
+
+class Journal {
+public:
+    QString Ouvrir(const QString &chemin)
+    {
+        m_fichier.reset(std::fopen(QFile::encodeName(chemin).constData(), "w"));
+        if (!m_fichier)
+            return QStringLiteral("%1: %2").arg(chemin, QString::fromLocal8Bit(std::strerror(errno)));
+        return {};
+    }
+
+    // Flushed per line so that a test can poll the file.
+    void Noter(Horloge::time_point instant, std::uint8_t octet)
+    {
+        if (!m_fichier)
+            return;
+        const auto us = std::chrono::duration_cast<std::chrono::microseconds>(
+                            instant.time_since_epoch())
+                            .count();
+        std::fprintf(m_fichier.get(), "%lld.%06lld %u\n", static_cast<long long>(us / 1'000'000),
+                     static_cast<long long>(us % 1'000'000), static_cast<unsigned>(octet));
+        std::fflush(m_fichier.get());
+    }
+
+private:
+    std::unique_ptr<std::FILE, int (*)(std::FILE *)> m_fichier{nullptr, &std::fclose};
+};
+
+class Boitier {
+public:
+    Boitier(const Options &options, const Ligne &ligne, Journal &journal, sigset_t masqueAttente)
+        : m_options(options), m_ligne(ligne), m_journal(journal), m_masqueAttente(masqueAttente)
+    {
+    }
+
+    // Runs until a stop signal; false on a failure of the wait itself.
+    bool Executer()
+    {
+        while (!arretDemande) {
+            if (!m_programmePresent) {
+                AttendreProgramme();
+                continue;
+            }
+            pollfd attente{m_ligne.Maitre(), EvenementsAttendus(), 0};
+            const std::optional<timespec> delai = DelaiAttente();
+            if (::ppoll(&attente, 1, delai ? &*delai : nullptr, &m_masqueAttente) < 0) {
+                if (errno == EINTR)
+                    continue;
+                return false;
+            }
+            if (attente.revents & POLLIN)
+                Recevoir();
+            else if (attente.revents & (POLLHUP | POLLERR))
+                PerdreProgramme();
+            if (m_programmePresent && !m_options.silence)
+                Envoyer(attente.revents);
+        }
+        return true;
+    }
+
+private:
+    short EvenementsAttendus() const
+    {
+        const bool sansRythme = !m_options.silence && !m_options.rythme;
+        return static_cast<short>(POLLIN | (sansRythme ? POLLOUT : 0));
+    }
+
+    std::optional<timespec> DelaiAttente() const
+    {
+        if (m_options.silence || !m_options.rythme)
+            return std::nullopt;
+        return EnTimespec(InstantOctet(m_envoyes) - (Horloge::now() - m_origine));
+    }
+
+    void AttendreProgramme()
+    {
+        pollfd etat{m_ligne.Maitre(), 0, 0};
+        ::poll(&etat, 1, 0);
+        if (!(etat.revents & POLLHUP)) {
+            m_programmePresent = true;
+            m_envoyes = OctetsDus(Horloge::now() - m_origine);
+            return;
+        }
+        const timespec pause = EnTimespec(AttenteSansProgramme);
+        ::ppoll(nullptr, 0, &pause, &m_masqueAttente);
+    }
+
+    void Recevoir()
+    {
+        std::uint8_t tampon[4096];
+        for (;;) {
+            const ssize_t n = ::read(m_ligne.Maitre(), tampon, sizeof tampon);
+            if (n < 0 && errno == EAGAIN)
+                return;
+            if (n <= 0) {
+                PerdreProgramme();
+                return;
+            }
+            const auto instant = Horloge::now();
+            std::for_each(tampon, tampon + n, [&](std::uint8_t octet) {
+                m_valeurCna = octet;
+                m_journal.Noter(instant, octet);
+            });
+        }
+    }
+
+    void PerdreProgramme()
+    {
+        m_programmePresent = false;
+        m_ligne.ViderEntreeEsclave();
+    }
+
+    void Envoyer(short evenements)
+    {
+        if (m_options.rythme)
+            EnvoyerDues();
+        else if (evenements & POLLOUT)
+            EnvoyerLot();
+    }
+
+    // Each reading is taken at its own due time, so a late wake-up sends
+    // the same samples, only later.
+    void EnvoyerDues()
+    {
+        const std::int64_t dus = OctetsDus(Horloge::now() - m_origine);
+        QByteArray lot;
+        for (std::int64_t rang = std::max(m_envoyes, dus - RattrapageMax); rang < dus; ++rang)
+            lot.append(static_cast<char>(LectureA(InstantOctet(rang))));
+        Ecrire(lot);
+        m_envoyes = dus;
+    }
+
+    void EnvoyerLot()
+    {
+        const auto lecture = LectureA(Horloge::now() - m_origine);
+        Ecrire(QByteArray(LotSansRythme, static_cast<char>(lecture)));
+    }
+
+    std::uint8_t LectureA(nanoseconds instant) const
+    {
+        return Lecture(m_options.entree, m_valeurCna, Secondes(instant));
+    }
+
+    // What the pseudo-terminal cannot take is lost, as on a real line whose
+    // receiver has stopped reading.
+    void Ecrire(const QByteArray &lot) const
+    {
+        if (!lot.isEmpty())
+            static_cast<void>(::write(m_ligne.Maitre(), lot.constData(), static_cast<size_t>(lot.size())));
+    }
+
+    const Options &m_options;
+    const Ligne &m_ligne;
+    Journal &m_journal;
+    const sigset_t m_masqueAttente;
+    const Horloge::time_point m_origine = Horloge::now();
+    std::int64_t m_envoyes = 0;
+    std::uint8_t m_valeurCna = 0;
+    bool m_programmePresent = false;
+};
+
+int Echec(const QString &message)
+{
+    std::fprintf(stderr, "%s: %s\n", qPrintable(QCoreApplication::applicationName()),
+                 qPrintable(message));
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    const sigset_t masqueAttente = InstallerArret();
+    QCoreApplication application(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("mivor-boitier"));
+    const Options options = LireOptions(QCoreApplication::arguments());
+
+    Ligne ligne;
+    if (const QString erreur = ligne.Ouvrir(); !erreur.isEmpty())
+        return Echec(erreur);
+    Lien lien;
+    if (!options.lien.isEmpty()) {
+        if (const QString erreur = lien.Creer(options.lien, ligne.CheminEsclave()); !erreur.isEmpty())
+            return Echec(erreur);
+    }
+    Journal journal;
+    if (!options.journal.isEmpty()) {
+        if (const QString erreur = journal.Ouvrir(options.journal); !erreur.isEmpty())
+            return Echec(erreur);
+    }
+    std::printf("%s\n", qPrintable(ligne.CheminEsclave()));
+    std::fflush(stdout);
+
+    Boitier boitier(options, ligne, journal, masqueAttente);
+    return boitier.Executer() ? 0 : Echec(QStringLiteral("poll failed"));
+}

@@ -1,0 +1,83 @@
+#include "options.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+const QCommandLineOption OptionLien(
+    QStringLiteral("lien"),
+    QStringLiteral("Also make a symbolic link <path> to the slave (an existing link is "
+                   "replaced; the link is removed at exit)."),
+    QStringLiteral("path"));
+const QCommandLineOption OptionEntree(
+    QStringLiteral("entree"),
+    QStringLiteral("Analog input: boucle (DAC looped back, reading = DAC value), fixe:N "
+                   "(N in 0..255), sinus:F, carre:F or triangle:F (F in Hz, full 0..255 "
+                   "swing). Default: boucle."),
+    QStringLiteral("source"), QStringLiteral("boucle"));
+const QCommandLineOption OptionSansRythme(
+    QStringLiteral("sans-rythme"),
+    QStringLiteral("Send readings as fast as the pseudo-terminal takes them instead of "
+                   "at the 9600 baud 8N1 pace (960 a second)."));
+const QCommandLineOption OptionJournal(
+    QStringLiteral("journal"),
+    QStringLiteral("Log every byte received to <file>, one line each: CLOCK_MONOTONIC "
+                   "seconds with microseconds, then the decimal value."),
+    QStringLiteral("file"));
+const QCommandLineOption OptionSilence(
+    QStringLiteral("silence"), QStringLiteral("Send no readings at all."));
+
+void QuitterSurErreur(const QString &message)
+{
+    std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n",
+                 qPrintable(QCoreApplication::applicationName()), qPrintable(message),
+                 qPrintable(QCoreApplication::applicationName()));
+    std::exit(2);
+}
+
+void Decrire(QCommandLineParser &analyseur)
+{
+    analyseur.setApplicationDescription(QStringLiteral(
+        "Simulates the interface box (8-bit ADC in, 8-bit DAC out) on a pseudo-terminal.\n"
+        "Prints the slave path on stdout. Each byte received sets the DAC; ADC readings\n"
+        "are streamed back. Ends cleanly on SIGTERM or SIGINT."));
+    analyseur.addOptions({OptionLien, OptionEntree, OptionSansRythme, OptionJournal,
+                          OptionSilence});
+}
+
+} // namespace
+
+Options LireOptions(const QStringList &arguments)
+{
+    QCommandLineParser analyseur;
+    Decrire(analyseur);
+    const QCommandLineOption aide = analyseur.addHelpOption();
+    if (!analyseur.parse(arguments))
+        QuitterSurErreur(analyseur.errorText());
+    if (analyseur.isSet(aide))
+        analyseur.showHelp();
+    if (!analyseur.positionalArguments().isEmpty())
+        QuitterSurErreur(QStringLiteral("unexpected argument '%1'.")
+                             .arg(analyseur.positionalArguments().constFirst()));
+
+    Options options;
+    const QString texteEntree = analyseur.value(OptionEntree);
+    const auto entree = LireEntree(texteEntree);
+    if (!entree)
+        QuitterSurErreur(QStringLiteral("invalid --entree '%1': expected boucle, fixe:N "
+                                        "(0..255), sinus:F, carre:F or triangle:F (F > 0 Hz).")
+                             .arg(texteEntree));
+    options.entree = *entree;
+    options.lien = analyseur.value(OptionLien);
+    options.journal = analyseur.value(OptionJournal);
+    if (analyseur.isSet(OptionLien) && options.lien.isEmpty())
+        QuitterSurErreur(QStringLiteral("--lien needs a path."));
+    if (analyseur.isSet(OptionJournal) && options.journal.isEmpty())
+        QuitterSurErreur(QStringLiteral("--journal needs a file name."));
+    options.rythme = !analyseur.isSet(OptionSansRythme);
+    options.silence = analyseur.isSet(OptionSilence);
+    return options;
+}
