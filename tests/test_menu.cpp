@@ -1,0 +1,207 @@
+#include "core/etat_commun.h"
+#include "core/fenetres.h"
+#include "core/kestal.h"
+#include "main_window/controles.h"
+#include "main_window/fenetre_menu.h"
+#include "support/pseudo_terminal.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QTest>
+
+namespace {
+
+QString Bits(const std::array<QLineEdit *, 8> &boites)
+{
+    QString texte;
+    for (int i = 7; i >= 0; --i)
+        texte += boites[static_cast<std::size_t>(i)]->text();
+    return texte;
+}
+
+} // namespace
+
+// The main window against a pseudo-terminal standing for the box.
+class TestMenu : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void demarrage_deuxOctetsNuls();
+    void reception_data();
+    void reception();
+    void reception_plusieursOctetsEnAttente();
+    void curseurTension_data();
+    void curseurTension();
+    void curseurDecimal_relacheOuPerteDeFocus();
+    void bits_data();
+    void bits();
+    void rechoisirPortOuvert_neRienEnvoyer();
+
+private:
+    void AmenerA(int valeur);
+
+    PseudoTerminal m_boitier;
+};
+
+void TestMenu::initTestCase()
+{
+    QVERIFY(m_boitier.EstPret());
+    qputenv("MIVOR_COM1", m_boitier.CheminEsclave().toLocal8Bit());
+    QLocale::setDefault(QLocale::c());
+    Main();
+    QVERIFY(Menu().isVisible());
+}
+
+void TestMenu::demarrage_deuxOctetsNuls()
+{
+    QCOMPARE(m_boitier.Lire(2), QByteArray(2, '\0'));
+    QCOMPARE(m_boitier.LireDisponible(100), QByteArray());
+    QVERIFY(Menu().MSComm1.EstOuvert());
+    QCOMPARE(Menu().TexteTension->text(), QStringLiteral("0"));
+    QCOMPARE(Menu().TextDecim->text(), QStringLiteral("0"));
+    QCOMPARE(Bits(Menu().TextBit), QStringLiteral("00000000"));
+    QCOMPARE(Menu().SliderDecim->value(), 0);
+    QCOMPARE(Menu().SliderTension->value(), 0);
+    QVERIFY(Menu().COM1->isChecked());
+    QVERIFY(!Menu().COM2->isChecked() && !Menu().COM3->isChecked() && !Menu().COM4->isChecked());
+    QCOMPARE(Menu().TextDecimAn->text(), QString());
+    QCOMPARE(Menu().TextTensionAn->text(), QString());
+}
+
+void TestMenu::reception_data()
+{
+    QTest::addColumn<int>("octet");
+    QTest::addColumn<QString>("tension");
+    QTest::addColumn<QString>("bits");
+    QTest::newRow("0") << 0 << "0" << "00000000";
+    QTest::newRow("100") << 100 << "1.960784" << "01100100";
+    QTest::newRow("128") << 128 << "2.509804" << "10000000";
+    QTest::newRow("200") << 200 << "3.921569" << "11001000";
+    QTest::newRow("255") << 255 << "5" << "11111111";
+}
+
+void TestMenu::reception()
+{
+    QFETCH(int, octet);
+    QFETCH(QString, tension);
+    QFETCH(QString, bits);
+    EtatCommun.ValeurEntree = -1;
+    QVERIFY(m_boitier.Ecrire(QByteArray(1, static_cast<char>(octet))));
+    QTRY_COMPARE(EtatCommun.ValeurEntree, octet);
+    QCOMPARE(Menu().TextDecimAn->text(), QString::number(octet));
+    QCOMPARE(Menu().TextTensionAn->text(), tension);
+    QCOMPARE(Bits(Menu().TextBitAN), bits);
+}
+
+void TestMenu::reception_plusieursOctetsEnAttente()
+{
+    QList<int> vus;
+    const auto lien = connect(&Menu().MSComm1, &PortSerie::OnComm, this,
+                              [&vus] { vus.append(EtatCommun.ValeurEntree); });
+    const QByteArray envoyes("\x05\xff\x00\x80\x07", 5);
+    QVERIFY(m_boitier.Ecrire(envoyes));
+    QTRY_COMPARE(vus.size(), envoyes.size());
+    disconnect(lien);
+    QList<int> attendus;
+    for (const char octet : envoyes)
+        attendus.append(static_cast<quint8>(octet));
+    QCOMPARE(vus, attendus);
+    QCOMPARE(Menu().TextDecimAn->text(), QStringLiteral("7"));
+    QCOMPARE(Bits(Menu().TextBitAN), QStringLiteral("00000111"));
+}
+
+void TestMenu::curseurTension_data()
+{
+    QTest::addColumn<int>("position");
+    QTest::addColumn<int>("valeur");
+    QTest::addColumn<QString>("tension");
+    QTest::addColumn<int>("positionFinale");
+    QTest::newRow("5 V snaps down") << 500 << 127 << "4.98" << 498;
+    QTest::newRow("full scale") << 1000 << 255 << "10" << 1000;
+    QTest::newRow("below one step") << 3 << 0 << "0" << 0;
+    QTest::newRow("one step") << 4 << 1 << "0.04" << 4;
+    QTest::newRow("5.02 V") << 502 << 128 << "5.02" << 502;
+}
+
+void TestMenu::curseurTension()
+{
+    QFETCH(int, position);
+    QFETCH(int, valeur);
+    QFETCH(QString, tension);
+    QFETCH(int, positionFinale);
+    m_boitier.LireDisponible(20);
+    Menu().SliderTension->setValue(position);
+    Menu().SliderTension_MouseUp();
+    QCOMPARE(m_boitier.Lire(1), QByteArray(1, static_cast<char>(valeur)));
+    QCOMPARE(EtatCommun.ValeurSortie, valeur);
+    QCOMPARE(Menu().TexteTension->text(), tension);
+    QCOMPARE(Menu().TextDecim->text(), QString::number(valeur));
+    QCOMPARE(Menu().SliderTension->value(), positionFinale);
+    QCOMPARE(Menu().SliderDecim->value(), valeur);
+    for (int i = 0; i < 8; ++i)
+        QCOMPARE(Menu().TextBit[static_cast<std::size_t>(i)]->text(), QString::number((valeur >> i) & 1));
+}
+
+void TestMenu::curseurDecimal_relacheOuPerteDeFocus()
+{
+    m_boitier.LireDisponible(20);
+    Menu().SliderDecim->setValue(128);
+    Menu().SliderDecim_MouseUp();
+    QCOMPARE(m_boitier.Lire(1), QByteArray(1, '\x80'));
+    QCOMPARE(Menu().TexteTension->text(), QStringLiteral("5.02"));
+    QCOMPARE(Menu().SliderTension->value(), 502);
+    QCOMPARE(Bits(Menu().TextBit), QStringLiteral("10000000"));
+
+    // Releasing without moving, then tabbing away, send the same byte again.
+    Menu().SliderDecim_MouseUp();
+    Menu().SliderDecim_LostFocus();
+    QCOMPARE(m_boitier.Lire(2), QByteArray(2, '\x80'));
+}
+
+void TestMenu::AmenerA(int valeur)
+{
+    EtatCommun.ValeurSortie = valeur;
+    Menu().Conversion();
+    QCOMPARE(m_boitier.Lire(1), QByteArray(1, static_cast<char>(valeur)));
+}
+
+void TestMenu::bits_data()
+{
+    QTest::addColumn<int>("depart");
+    QTest::addColumn<int>("bit");
+    QTest::addColumn<int>("valeur");
+    QTest::addColumn<QString>("tension");
+    QTest::newRow("set bit 7 of 127") << 127 << 7 << 255 << "10";
+    QTest::newRow("clear bit 0 of 255") << 255 << 0 << 254 << "9.96";
+    QTest::newRow("set bit 0 of 0") << 0 << 0 << 1 << "0.04";
+    QTest::newRow("clear bit 7 of 128") << 128 << 7 << 0 << "0";
+}
+
+void TestMenu::bits()
+{
+    QFETCH(int, depart);
+    QFETCH(int, bit);
+    QFETCH(int, valeur);
+    QFETCH(QString, tension);
+    m_boitier.LireDisponible(20);
+    AmenerA(depart);
+    QTest::mouseClick(Menu().FrameTextBit[static_cast<std::size_t>(bit)], Qt::LeftButton);
+    QCOMPARE(m_boitier.Lire(1), QByteArray(1, static_cast<char>(valeur)));
+    QCOMPARE(EtatCommun.ValeurSortie, valeur);
+    QCOMPARE(Menu().TexteTension->text(), tension);
+    QCOMPARE(Menu().SliderDecim->value(), valeur);
+}
+
+void TestMenu::rechoisirPortOuvert_neRienEnvoyer()
+{
+    m_boitier.LireDisponible(20);
+    Menu().COM1->trigger();
+    QVERIFY(Menu().MSComm1.EstOuvert());
+    QVERIFY(Menu().COM1->isChecked());
+    QCOMPARE(m_boitier.LireDisponible(200), QByteArray());
+    QVERIFY(m_boitier.Ecrire(QByteArray(1, '\x2a')));
+    QTRY_COMPARE(EtatCommun.ValeurEntree, 42);
+}
+
+QTEST_MAIN(TestMenu)
+#include "test_menu.moc"
