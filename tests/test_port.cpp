@@ -1,0 +1,166 @@
+#include "core/etat_commun.h"
+#include "core/fenetre_msg.h"
+#include "core/fenetres.h"
+#include "core/kestal.h"
+#include "main_window/fenetre_menu.h"
+#include "support/modal.h"
+#include "support/pseudo_terminal.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QSerialPort>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+// Closes every message window that opens while it lives, keeping their texts.
+class TemoinMessages {
+public:
+    TemoinMessages()
+    {
+        QObject::connect(&m_sonde, &QTimer::timeout, [this] {
+            auto *msg = qobject_cast<FenetreMsg *>(QApplication::activeModalWidget());
+            if (!msg || !msg->isVisible())
+                return;
+            m_titres.append(msg->windowTitle());
+            m_textes.append(msg->TexteAffiche());
+            msg->BPOK_Click();
+        });
+        m_sonde.start(5);
+    }
+    const QStringList &Titres() const { return m_titres; }
+    const QStringList &Textes() const { return m_textes; }
+
+private:
+    QTimer m_sonde;
+    QStringList m_titres;
+    QStringList m_textes;
+};
+
+bool SeulCoche(int numero)
+{
+    const QAction *items[] = {Menu().COM1, Menu().COM2, Menu().COM3, Menu().COM4};
+    for (int i = 0; i < 4; ++i) {
+        if (items[i]->isChecked() != (i + 1 == numero))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+// Choosing ports that are missing, busy or already open.
+class TestPort : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void portInexistant_repliSurCom1();
+    void portOccupe_selectionGardee();
+    void deuxErreurs_deuxMessages();
+    void com1Inexistant_unSeulMessage();
+    void envoiPortFerme_octetPerdu();
+    void entreeDansMsg_agitCommeOK();
+
+private:
+    PseudoTerminal m_boitier;
+};
+
+void TestPort::initTestCase()
+{
+    QVERIFY(m_boitier.EstPret());
+    qputenv("MIVOR_COM1", m_boitier.CheminEsclave().toLocal8Bit());
+    Main();
+    QCOMPARE(m_boitier.Lire(2), QByteArray(2, '\0'));
+}
+
+void TestPort::portInexistant_repliSurCom1()
+{
+    TemoinMessages temoin;
+    Menu().COM3->trigger();
+    QCOMPARE(temoin.Titres(), QStringList{QStringLiteral("Message d'erreur")});
+    QCOMPARE(temoin.Textes(), QStringList{QStringLiteral("Com3  n'existe pas sur cet ordinateur.")});
+    QVERIFY(SeulCoche(1));
+    QCOMPARE(EtatCommun.NumeroPort, 1);
+    QCOMPARE(EtatCommun.NomPort, QStringLiteral("Com1"));
+    // The fallback re-opened COM1, and the failed opening closed it again.
+    QVERIFY(!Menu().MSComm1.EstOuvert());
+    QCOMPARE(m_boitier.LireDisponible(100), QByteArray());
+}
+
+void TestPort::portOccupe_selectionGardee()
+{
+    // A second owner of the line holds its lock, as another program would.
+    QSerialPort detenteur(m_boitier.CheminEsclave());
+    QVERIFY(detenteur.open(QIODevice::ReadWrite));
+
+    qputenv("MIVOR_COM2", m_boitier.CheminEsclave().toLocal8Bit());
+    TemoinMessages temoin;
+    Menu().COM2->trigger();
+    QCOMPARE(temoin.Textes(), QStringList{QStringLiteral("Com2  est déjà affecté à une autre tâche.")});
+    QCOMPARE(temoin.Titres(), QStringList{QStringLiteral("Message d'erreur")});
+    QVERIFY(SeulCoche(2));
+    QCOMPARE(EtatCommun.NumeroPort, 2);
+    QVERIFY(!Menu().MSComm1.EstOuvert());
+    detenteur.close();
+
+    Menu().COM1->trigger();
+    QVERIFY(Menu().MSComm1.EstOuvert());
+    QCOMPARE(temoin.Textes().size(), 1);
+}
+
+void TestPort::deuxErreurs_deuxMessages()
+{
+    TemoinMessages temoin;
+    Menu().COM4->trigger();
+    Menu().COM3->trigger();
+    QCOMPARE(temoin.Textes(), (QStringList{QStringLiteral("Com4  n'existe pas sur cet ordinateur."),
+                                           QStringLiteral("Com3  n'existe pas sur cet ordinateur.")}));
+    QVERIFY(SeulCoche(1));
+}
+
+void TestPort::com1Inexistant_unSeulMessage()
+{
+    const QByteArray ancien = qgetenv("MIVOR_COM1");
+    qputenv("MIVOR_COM1", "/nonexistent/mivor-com1");
+    TemoinMessages temoin;
+    Menu().COM1->trigger();
+    QCOMPARE(temoin.Textes(), QStringList{QStringLiteral("Com1  n'existe pas sur cet ordinateur.")});
+    QVERIFY(SeulCoche(1));
+    QVERIFY(!Menu().MSComm1.EstOuvert());
+
+    // From another missing port: its report, then one for COM1, then stop.
+    Menu().COM3->trigger();
+    QCOMPARE(temoin.Textes().size(), 3);
+    QCOMPARE(temoin.Textes().at(1), QStringLiteral("Com3  n'existe pas sur cet ordinateur."));
+    QCOMPARE(temoin.Textes().at(2), QStringLiteral("Com1  n'existe pas sur cet ordinateur."));
+    QVERIFY(SeulCoche(1));
+    QVERIFY(!Menu().MSComm1.EstOuvert());
+    qputenv("MIVOR_COM1", ancien);
+}
+
+void TestPort::envoiPortFerme_octetPerdu()
+{
+    Menu().MSComm1.Fermer();
+    EtatCommun.ValeurSortie = 200;
+    Menu().Conversion();
+    QCOMPARE(Menu().TextDecim->text(), QStringLiteral("200"));
+    Menu().COM1->trigger();
+    QVERIFY(Menu().MSComm1.EstOuvert());
+    QCOMPARE(m_boitier.LireDisponible(100), QByteArray());
+}
+
+void TestPort::entreeDansMsg_agitCommeOK()
+{
+    bool ferme = false;
+    QuandModal([&ferme](QWidget *modal) {
+        QTest::keyClick(modal, Qt::Key_Return);
+        ferme = !MsgCharge();
+    });
+    Menu().Apropos_Click();
+    QVERIFY(ferme);
+}
+
+QTEST_MAIN(TestPort)
+#include "test_port.moc"
