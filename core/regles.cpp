@@ -1,5 +1,6 @@
 #include "core/regles.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -112,6 +113,32 @@ std::size_t SauterChiffres(const std::string &s, std::size_t i)
     return i;
 }
 
+// The power of ten of the first significant digit of a number text such as
+// "-0.00012e-5"; tells a number too large for a double from one too small,
+// whether the size comes from the exponent or from the digits alone.
+long long OrdreDeGrandeur(const std::string &nombre)
+{
+    const std::size_t finMantisse = std::min(nombre.find('e'), nombre.size());
+    const std::size_t point = std::min(nombre.find('.'), finMantisse);
+    const std::size_t premier = nombre.find_first_of("123456789");
+    if (premier >= finMantisse)
+        return 0;
+    long long ordre = premier < point ? static_cast<long long>(point - premier) - 1
+                                      : -static_cast<long long>(premier - point);
+    if (finMantisse == nombre.size())
+        return ordre;
+    std::size_t i = finMantisse + 1;
+    const bool negatif = i < nombre.size() && nombre[i] == '-';
+    if (i < nombre.size() && (nombre[i] == '-' || nombre[i] == '+'))
+        ++i;
+    // Far beyond any double, and far from overflowing the sum.
+    constexpr long long Plafond = 1000000;
+    long long exposant = 0;
+    for (; i < nombre.size() && exposant < Plafond; ++i)
+        exposant = exposant * 10 + (nombre[i] - '0');
+    return ordre + (negatif ? -exposant : exposant);
+}
+
 } // namespace
 
 double LireNombre(const QString &texte)
@@ -160,7 +187,7 @@ double LireNombre(const QString &texte)
     double valeur = 0;
     const auto erreur = std::from_chars(nombre.data(), nombre.data() + nombre.size(), valeur);
     if (erreur.ec == std::errc::result_out_of_range) {
-        if (nombre.find("e-") != std::string::npos)
+        if (OrdreDeGrandeur(nombre) < 0)
             return 0;
         const double infini = std::numeric_limits<double>::infinity();
         return nombre[0] == '-' ? -infini : infini;
