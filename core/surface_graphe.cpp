@@ -105,7 +105,7 @@ QRgb SurfaceGraphe::Couleur(double x, double y) const
 {
     const QPoint pixel = VersPixel(x, y);
     if (!m_image.rect().contains(pixel))
-        return qRgb(0, 0, 0);
+        return qRgb(0, 0, 0) & RGB_MASK;
     return m_image.pixel(pixel) & RGB_MASK;
 }
 

@@ -36,7 +36,8 @@ public:
     void Ligne(double x1, double y1, double x2, double y2);
     void Ligne(double x1, double y1, double x2, double y2, const QColor &couleur);
     void Point(double x, double y, const QColor &couleur);
-    // Colour of the pixel shown at (x, y); black outside the drawing area.
+    // RGB of the pixel shown at (x, y), alpha masked off; black outside the
+    // drawing area.
     QRgb Couleur(double x, double y) const;
     // Text with its top-left corner at the pen, in the foreground colour; the
     // pen then goes to the start of the next line.
