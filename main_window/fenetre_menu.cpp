@@ -7,6 +7,7 @@
 #include "core/fenetre_unique.h"
 #include "core/fenetres.h"
 #include "core/kestal.h"
+#include "core/noms_accessibles.h"
 #include "core/regles.h"
 #include "core/twips.h"
 #include "generator/fenetre_cna.h"
@@ -83,6 +84,10 @@ FenetreMenu::FenetreMenu()
 {
     setWindowTitle(QStringLiteral("Mivor"));
     setWindowIcon(QIcon(QStringLiteral(":/images/icone.png")));
+    // The six top-level entries must fit the window's fixed width.
+    QFont policeMenus = menuBar()->font();
+    policeMenus.setPointSizeF(policeMenus.pointSizeF() * 0.85);
+    menuBar()->setFont(policeMenus);
 
     QMenu *connexion = menuBar()->addMenu(QStringLiteral("Port"));
     COM1 = connexion->addAction(QStringLiteral("Com1"), this, &FenetreMenu::COM1_Click);
@@ -168,6 +173,7 @@ void FenetreMenu::Form_Load()
     setFixedSize(sizeHint());
     CentrerFenetre(*this);
     CocherPort(EtatCommun.NumeroPort);
+    NommerAccessibles(*this);
 }
 
 void FenetreMenu::CocherPort(int numero)
