@@ -3,6 +3,7 @@
 #include "core/couleurs_systeme.h"
 #include "core/fenetre_unique.h"
 #include "core/fenetres.h"
+#include "core/noms_accessibles.h"
 #include "core/twips.h"
 
 #include <QFrame>
@@ -44,6 +45,7 @@ FenetreMsg::FenetreMsg()
 void FenetreMsg::Form_Load()
 {
     CentrerFenetre(*this);
+    NommerAccessibles(*this);
 }
 
 void FenetreMsg::DefinirTexte(const QString &texte)

@@ -4,6 +4,7 @@
 #include "core/etat_commun.h"
 #include "core/fenetre_unique.h"
 #include "core/fenetres.h"
+#include "core/noms_accessibles.h"
 #include "core/twips.h"
 
 #include <QFrame>
@@ -57,6 +58,7 @@ FenetreValeur::FenetreValeur()
 void FenetreValeur::Form_Load()
 {
     CentrerFenetre(*this);
+    NommerAccessibles(*this);
 }
 
 void FenetreValeur::OK_Click()

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <vector>
+
+class QWidget;
+class FenetreMenu;
+class FenetreAcquis;
+class FenetreCna;
+class FenetreMsg;
+class FenetreValeur;
+
+// What a screen reader says for one control, found by its objectName. An
+// empty description leaves the control's tooltip as its description.
+struct NomAccessible {
+    QString objet;
+    QString nom;
+    QString description;
+};
+using TableNomsAccessibles = std::vector<NomAccessible>;
+
+void AppliquerNomsAccessibles(QWidget &fenetre, const TableNomsAccessibles &table);
+
+// One entry per element of a control array: objectName "TextBit(3)", name
+// made from the pattern with %1 replaced by the index.
+void AjouterTableau(TableNomsAccessibles &table, const QString &objet, int premier, int nombre,
+                    const QString &modeleNom, int decalageIndex = 0);
+
+// The table of each window and the call that applies it at load.
+const TableNomsAccessibles &TableAccessiblesMenu();
+const TableNomsAccessibles &TableAccessiblesAcquis();
+const TableNomsAccessibles &TableAccessiblesCna();
+const TableNomsAccessibles &TableAccessiblesMsg();
+const TableNomsAccessibles &TableAccessiblesValeur();
+
+void NommerAccessibles(FenetreMenu &fenetre);
+void NommerAccessibles(FenetreAcquis &fenetre);
+void NommerAccessibles(FenetreCna &fenetre);
+void NommerAccessibles(FenetreMsg &fenetre);
+void NommerAccessibles(FenetreValeur &fenetre);
