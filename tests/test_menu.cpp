@@ -6,6 +6,7 @@
 #include "support/pseudo_terminal.h"
 
 #include <QAction>
+#include <QPointer>
 #include <QLineEdit>
 #include <QTest>
 
@@ -36,6 +37,7 @@ private slots:
     void bits_data();
     void bits();
     void rechoisirPortOuvert_neRienEnvoyer();
+    void caseDeFermeture_quitteCommeQuitter();
 
 private:
     void AmenerA(int valeur);
@@ -201,6 +203,21 @@ void TestMenu::rechoisirPortOuvert_neRienEnvoyer()
     QCOMPARE(m_boitier.LireDisponible(200), QByteArray());
     QVERIFY(m_boitier.Ecrire(QByteArray(1, '\x2a')));
     QTRY_COMPARE(EtatCommun.ValeurEntree, 42);
+}
+
+void TestMenu::caseDeFermeture_quitteCommeQuitter()
+{
+    Valeur();
+    QVERIFY(ValeurChargee());
+    QPointer<FenetreMenu> menu = &Menu();
+    QVERIFY(menu->MSComm1.EstOuvert());
+    menu->close();
+    // Unloaded windows go once the event loop is back; until then the port
+    // can still be asked.
+    QVERIFY(menu);
+    QVERIFY(!menu->MSComm1.EstOuvert());
+    QVERIFY(!MenuCharge() && !ValeurChargee() && !AcquisChargee() && !CnaChargee() && !MsgCharge());
+    QTRY_VERIFY(!menu);
 }
 
 QTEST_MAIN(TestMenu)
