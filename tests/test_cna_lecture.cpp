@@ -1,0 +1,248 @@
+#include "core/etat_commun.h"
+#include "core/fenetres.h"
+#include "core/kestal.h"
+#include "core/surface_graphe.h"
+#include "generator/fenetre_cna.h"
+#include "support/pseudo_terminal.h"
+
+#include <QAction>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+std::int16_t Echantillon(int x)
+{
+    return EtatCommun.Echantillons[static_cast<std::size_t>(x)];
+}
+
+std::array<std::int16_t, 300> Table()
+{
+    std::array<std::int16_t, 300> table{};
+    for (int x = 51; x <= 350; ++x)
+        table[static_cast<std::size_t>(x - 51)] = Echantillon(x);
+    return table;
+}
+
+// One pass as the box must receive it.
+QByteArray PasseMasquee(const std::array<std::int16_t, 300> &table, int masque)
+{
+    QByteArray octets;
+    for (const std::int16_t y : table)
+        octets += static_cast<char>((280 - y) & masque);
+    return octets;
+}
+
+constexpr QRgb Rouge = 0xFF0000;
+constexpr QRgb Noir = 0x000000;
+constexpr QRgb Blanc = 0xFFFFFF;
+
+QRgb Pixel(int x, int y)
+{
+    return Cna().ImageGraphe->Couleur(x, y);
+}
+
+// A time-axis label as the surface draws it, on a blank surface of the same
+// size and font.
+QImage EtiquetteSeule(int x, const QString &texte)
+{
+    SurfaceGraphe reference;
+    reference.setFont(Cna().ImageGraphe->font());
+    reference.Placer(QRect(QPoint(), Cna().ImageGraphe->Image().size()), false);
+    reference.Effacer();
+    reference.DefinirCourantX(x);
+    reference.DefinirCourantY(290);
+    reference.Ecrire(texte);
+    return reference.Image();
+}
+
+// The label area under the mark at x shows exactly the text wherever the
+// graph was blank before.
+bool EtiquetteLue(int x, const QString &texte, const QImage &avant)
+{
+    const QImage attendue = EtiquetteSeule(x, texte);
+    const QImage &graphe = Cna().ImageGraphe->Image();
+    const QRect zone(x, 286, 40, 20);
+    for (int py = zone.top(); py <= zone.bottom(); ++py) {
+        for (int px = zone.left(); px <= zone.right(); ++px) {
+            const bool vierge = (avant.pixel(px, py) & RGB_MASK) == Blanc;
+            if (vierge && graphe.pixel(px, py) != attendue.pixel(px, py))
+                return false;
+        }
+    }
+    return true;
+}
+
+void AvancerTicks(int n)
+{
+    for (int i = 0; i < n; ++i)
+        Cna().Timer_Timer();
+}
+
+} // namespace
+
+class TestCnaLecture : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void octetsDUnePlageComplete_data();
+    void octetsDUnePlageComplete();
+    void arreter_data();
+    void arreter();
+    void graduationsACinqSecondes();
+
+private:
+    PseudoTerminal m_boitier;
+};
+
+void TestCnaLecture::initTestCase()
+{
+    QVERIFY(m_boitier.EstPret());
+    qputenv("MIVOR_COM1", m_boitier.CheminEsclave().toLocal8Bit());
+    Main();
+    QCOMPARE(m_boitier.Lire(2).size(), 2);
+}
+
+void TestCnaLecture::init()
+{
+    Cna();
+    QCOMPARE(m_boitier.Lire(1).size(), 1);
+}
+
+void TestCnaLecture::cleanup()
+{
+    DechargerCna();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_boitier.LireDisponible(50);
+}
+
+void TestCnaLecture::octetsDUnePlageComplete_data()
+{
+    QTest::addColumn<bool>("vitesseMaximale");
+    QTest::addColumn<bool>("unBit");
+    QTest::addColumn<int>("repetitions");
+    QTest::newRow("minuterie, 8 bits, une passe") << false << false << 0;
+    QTest::newRow("minuterie, 8 bits, 2 répétitions") << false << false << 2;
+    QTest::newRow("minuterie, 1bit") << false << true << 0;
+    QTest::newRow("vitesse maximale, 8 bits, une passe") << true << false << 0;
+    QTest::newRow("vitesse maximale, 8 bits, 2 répétitions") << true << false << 2;
+    QTest::newRow("vitesse maximale, 1bit") << true << true << 0;
+}
+
+void TestCnaLecture::octetsDUnePlageComplete()
+{
+    QFETCH(bool, vitesseMaximale);
+    QFETCH(bool, unBit);
+    QFETCH(int, repetitions);
+    FenetreCna &cna = Cna();
+    if (unBit)
+        cna.Un->trigger();
+    if (vitesseMaximale)
+        cna.Performance->trigger();
+    EtatCommun.RepetitionsCna = repetitions;
+    const auto avant = Table();
+    const int masque = unBit ? 128 : 255;
+    const QByteArray attendus = PasseMasquee(avant, masque).repeated(repetitions + 1);
+
+    cna.BoutonSortir->click();
+    QCOMPARE(m_boitier.Lire(static_cast<int>(attendus.size()), 10000), attendus);
+    QTRY_VERIFY(!cna.Timer->isActive());
+    QVERIFY(!cna.TimerEchelle->isActive());
+    QVERIFY(cna.BoutonArreter->isHidden());
+    QVERIFY(cna.BoutonSortir->isEnabled());
+    QCOMPARE(m_boitier.LireDisponible(200), QByteArray());
+
+    const auto apres = Table();
+    for (std::size_t i = 0; i < apres.size(); ++i) {
+        const bool ecritEnRetour = unBit && !vitesseMaximale;
+        const int attendu = ecritEnRetour ? 280 - ((280 - avant[i]) & masque) : avant[i];
+        QCOMPARE(apres[i], attendu);
+        if (ecritEnRetour)
+            QVERIFY(apres[i] == 280 || apres[i] == 152);
+        if (!vitesseMaximale)
+            QCOMPARE(Pixel(static_cast<int>(i) + 51, apres[i]), Rouge);
+    }
+}
+
+void TestCnaLecture::arreter_data()
+{
+    QTest::addColumn<bool>("vitesseMaximale");
+    QTest::addColumn<double>("repetitions");
+    QTest::addColumn<int>("seuil");
+    // 2.5 repetitions never count down to 0: four passes and more go out.
+    QTest::newRow("minuterie") << false << 0.0 << 100;
+    QTest::newRow("minuterie, 2.5 répétitions") << false << 2.5 << 1400;
+    QTest::newRow("vitesse maximale") << true << 0.0 << 100;
+    QTest::newRow("vitesse maximale, 2.5 répétitions") << true << 2.5 << 1400;
+}
+
+void TestCnaLecture::arreter()
+{
+    QFETCH(bool, vitesseMaximale);
+    QFETCH(double, repetitions);
+    QFETCH(int, seuil);
+    FenetreCna &cna = Cna();
+    if (vitesseMaximale)
+        cna.Performance->trigger();
+    EtatCommun.RepetitionsCna = repetitions;
+    const QByteArray passe = PasseMasquee(Table(), 255);
+
+    QByteArray recus;
+    qsizetype recusAvantArret = -1;
+    QTimer lecteur;
+    connect(&lecteur, &QTimer::timeout, this, [&] {
+        recus += m_boitier.LireDisponible(1);
+        if (recusAvantArret < 0 && recus.size() >= seuil) {
+            recusAvantArret = recus.size();
+            cna.BoutonArreter->click();
+        }
+    });
+    lecteur.start(1);
+    cna.BoutonSortir->click();
+    QTRY_VERIFY_WITH_TIMEOUT(recusAvantArret >= 0, 20000);
+    lecteur.stop();
+    recus += m_boitier.LireDisponible(300);
+
+    QVERIFY(EtatCommun.Arret);
+    QVERIFY(!cna.Timer->isActive());
+    QVERIFY(!cna.TimerEchelle->isActive());
+    QVERIFY(cna.BoutonArreter->isHidden());
+    QVERIFY(cna.BoutonSortir->isEnabled());
+    QVERIFY2(recus.size() <= recusAvantArret + 1,
+             qPrintable(QStringLiteral("%1 octets après l'arrêt").arg(recus.size() - recusAvantArret)));
+    QCOMPARE(recus, passe.repeated(seuil / 300 + 2).left(recus.size()));
+    QCOMPARE(m_boitier.LireDisponible(200), QByteArray());
+}
+
+void TestCnaLecture::graduationsACinqSecondes()
+{
+    FenetreCna &cna = Cna();
+    cna.s5->trigger();
+    EtatCommun.RepetitionsCna = 1;
+    cna.BoutonSortir_Click();
+    // 500 ticks are 100 samples at five ticks a sample; each graduation
+    // tick then marks the position reached.
+    const struct {
+        int x;
+        const char *texte;
+    } attendues[] = {{151, " 5"}, {251, " 10"}, {351, " 15"}, {151, " 20"}, {251, " 25"}};
+    for (const auto &etiquette : attendues) {
+        AvancerTicks(500);
+        QCOMPARE(EtatCommun.IndexSortie, etiquette.x);
+        const QImage avant = cna.ImageGraphe->Image();
+        cna.TimerEchelle_Timer();
+        QCOMPARE(Pixel(etiquette.x, 283), Noir);
+        // The unit of the axis stands beyond the plot area.
+        if (etiquette.x <= 350)
+            QVERIFY2(EtiquetteLue(etiquette.x, QString::fromLatin1(etiquette.texte), avant), etiquette.texte);
+    }
+    QCOMPARE(EtatCommun.GraduationSortie, 30.0);
+    QCOMPARE(EtatCommun.RepetitionsRestantes, 0.0);
+}
+
+QTEST_MAIN(TestCnaLecture)
+#include "test_cna_lecture.moc"
