@@ -71,11 +71,6 @@ timespec EnTimespec(nanoseconds duree)
     return {static_cast<time_t>(n / NanosParSeconde), static_cast<long>(n % NanosParSeconde)};
 }
 
-double Secondes(nanoseconds duree)
-{
-    return std::chrono::duration<double>(duree).count();
-}
-
 // Bytes the line has had time to start since the origin, the first at 0.
 std::int64_t OctetsDus(nanoseconds ecoule)
 {
@@ -230,9 +225,9 @@ private:
         Ecrire(QByteArray(LotSansRythme, static_cast<char>(lecture)));
     }
 
-    std::uint8_t LectureA(nanoseconds instant) const
+    std::uint8_t LectureA(nanoseconds depuisDebut) const
     {
-        return Lecture(m_options.entree, m_valeurCna, Secondes(instant));
+        return Lecture(m_options.entree, m_valeurCna, depuisDebut);
     }
 
     // What the pseudo-terminal cannot take is lost, as on a real line whose

@@ -41,6 +41,15 @@ std::uint8_t Octet(double valeur)
     return static_cast<std::uint8_t>(std::lround(valeur));
 }
 
+// Multiplying before dividing keeps the phase exact at the instants where a
+// whole number of half periods has passed, so a square wave switches at the
+// same reading in every period.
+double Phase(double frequenceHz, std::chrono::nanoseconds depuisDebut)
+{
+    const double cycles = frequenceHz * static_cast<double>(depuisDebut.count()) / 1e9;
+    return cycles - std::floor(cycles);
+}
+
 } // namespace
 
 std::optional<Entree> LireEntree(const QString &texte)
@@ -63,17 +72,17 @@ std::optional<Entree> LireEntree(const QString &texte)
     return Entree{*forme, 0, *frequence};
 }
 
-std::uint8_t Lecture(const Entree &entree, std::uint8_t valeurCna, double secondes)
+std::uint8_t Lecture(const Entree &entree, std::uint8_t valeurCna,
+                     std::chrono::nanoseconds depuisDebut)
 {
-    const double cycles = entree.frequenceHz * secondes;
-    const double phase = cycles - std::floor(cycles);
+    const double phase = Phase(entree.frequenceHz, depuisDebut);
     switch (entree.forme) {
     case Entree::Forme::Boucle:
         return valeurCna;
     case Entree::Forme::Fixe:
         return static_cast<std::uint8_t>(entree.valeurFixe);
     case Entree::Forme::Sinus:
-        return Octet(Pleine / 2 * (1.0 + std::sin(2.0 * M_PI * cycles)));
+        return Octet(Pleine / 2 * (1.0 + std::sin(2.0 * M_PI * phase)));
     case Entree::Forme::Carre:
         return phase < 0.5 ? 255 : 0;
     case Entree::Forme::Triangle:

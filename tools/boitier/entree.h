@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <chrono>
 #include <cstdint>
 #include <optional>
 
@@ -19,4 +20,5 @@ std::optional<Entree> LireEntree(const QString &texte);
 
 // The ADC reading at the given time since start. The loop feeds the 0..10 V
 // DAC through a divide-by-two into the 0..5 V ADC, so it reads the DAC code.
-std::uint8_t Lecture(const Entree &entree, std::uint8_t valeurCna, double secondes);
+std::uint8_t Lecture(const Entree &entree, std::uint8_t valeurCna,
+                     std::chrono::nanoseconds depuisDebut);

@@ -1,0 +1,391 @@
+// The box simulator as the program and the tests see it: a process that
+// prints a pseudo-terminal path, opened here as a serial port.
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSerialPort>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <memory>
+
+namespace {
+
+constexpr int DelaiMs = 10000;
+
+// The simulator process, stopped with SIGTERM when it goes out of scope.
+class Simulateur {
+public:
+    explicit Simulateur(const QStringList &arguments)
+    {
+        m_processus.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_processus.start(qEnvironmentVariable("MIVOR_BOITIER"), arguments);
+        const QDeadlineTimer limite(DelaiMs);
+        while (!m_processus.canReadLine() && !limite.hasExpired()
+               && m_processus.state() != QProcess::NotRunning)
+            m_processus.waitForReadyRead(50);
+        m_esclave = QString::fromLocal8Bit(m_processus.readLine()).trimmed();
+    }
+
+    ~Simulateur() { Arreter(SIGTERM); }
+
+    QString Esclave() const { return m_esclave; }
+    QProcess &Processus() { return m_processus; }
+
+    void Arreter(int signal)
+    {
+        if (m_processus.state() == QProcess::NotRunning)
+            return;
+        ::kill(static_cast<pid_t>(m_processus.processId()), signal);
+        m_processus.waitForFinished(DelaiMs);
+    }
+
+private:
+    QProcess m_processus;
+    QString m_esclave;
+};
+
+std::unique_ptr<QSerialPort> OuvrirPort(const QString &chemin)
+{
+    auto port = std::make_unique<QSerialPort>(chemin);
+    port->setBaudRate(QSerialPort::Baud9600);
+    port->setDataBits(QSerialPort::Data8);
+    port->setParity(QSerialPort::NoParity);
+    port->setStopBits(QSerialPort::OneStop);
+    port->setFlowControl(QSerialPort::NoFlowControl);
+    if (!port->open(QIODevice::ReadWrite))
+        return nullptr;
+    return port;
+}
+
+QByteArray Lire(QSerialPort &port, qsizetype n)
+{
+    QByteArray lus;
+    const QDeadlineTimer limite(DelaiMs);
+    while (lus.size() < n && !limite.hasExpired()) {
+        port.waitForReadyRead(50);
+        lus += port.readAll();
+    }
+    return lus.left(n);
+}
+
+void Ecrire(QSerialPort &port, const QByteArray &octets)
+{
+    port.write(octets);
+    QVERIFY(port.waitForBytesWritten(DelaiMs));
+}
+
+// Readings until the last one equals the value, i.e. the DAC has taken it.
+bool AttendreLecture(QSerialPort &port, quint8 valeur)
+{
+    const QDeadlineTimer limite(DelaiMs);
+    while (!limite.hasExpired()) {
+        port.waitForReadyRead(50);
+        const QByteArray lus = port.readAll();
+        if (!lus.isEmpty() && static_cast<quint8>(lus.back()) == valeur)
+            return true;
+    }
+    return false;
+}
+
+QStringList LignesJournal(const QString &chemin)
+{
+    QFile fichier(chemin);
+    if (!fichier.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromLatin1(fichier.readAll()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+double SecondesMonotones()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+int PasMax(const QByteArray &lectures)
+{
+    int pas = 0;
+    for (qsizetype i = 1; i < lectures.size(); ++i)
+        pas = std::max(pas, std::abs(static_cast<quint8>(lectures[i])
+                                     - static_cast<quint8>(lectures[i - 1])));
+    return pas;
+}
+
+// Largest gap between a reading and the one a period later.
+int EcartPeriodique(const QByteArray &lectures, qsizetype periode)
+{
+    int ecart = 0;
+    for (qsizetype i = periode; i < lectures.size(); ++i)
+        ecart = std::max(ecart, std::abs(static_cast<quint8>(lectures[i])
+                                         - static_cast<quint8>(lectures[i - periode])));
+    return ecart;
+}
+
+} // namespace
+
+class TestBoitier : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY(QFileInfo(qEnvironmentVariable("MIVOR_BOITIER")).isExecutable()); }
+
+    void lecturesDeLEntreeChoisie_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("attendue");
+        QTest::newRow("boucle par defaut, CNA a 0") << QStringList{} << 0;
+        QTest::newRow("fixe:77") << QStringList{"--entree", "fixe:77"} << 77;
+        QTest::newRow("fixe:0") << QStringList{"--entree", "fixe:0"} << 0;
+        QTest::newRow("fixe:255") << QStringList{"--entree", "fixe:255"} << 255;
+        QTest::newRow("fixe:77 sans rythme")
+            << QStringList{"--entree", "fixe:77", "--sans-rythme"} << 77;
+        QTest::newRow("fixe:200 sans rythme")
+            << QStringList{"--sans-rythme", "--entree", "fixe:200"} << 200;
+    }
+
+    void lecturesDeLEntreeChoisie()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, attendue);
+        Simulateur simulateur(arguments);
+        auto port = OuvrirPort(simulateur.Esclave());
+        QVERIFY(port);
+        QCOMPARE(Lire(*port, 300), QByteArray(300, static_cast<char>(attendue)));
+    }
+
+    void boucleRenvoieLaValeurDuCna_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("valeur");
+        for (const QStringList &arguments : {QStringList{}, QStringList{"--sans-rythme"}}) {
+            // 3, 10, 13, 17 and 19 are control characters on a cooked line.
+            for (const int valeur : {0, 1, 3, 10, 13, 17, 19, 127, 128, 200, 255}) {
+                const QString nom = QStringLiteral("%1 %2").arg(arguments.join(u' ')).arg(valeur);
+                QTest::newRow(qPrintable(nom)) << arguments << valeur;
+            }
+        }
+    }
+
+    void boucleRenvoieLaValeurDuCna()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, valeur);
+        Simulateur simulateur(arguments);
+        auto port = OuvrirPort(simulateur.Esclave());
+        QVERIFY(port);
+        const auto avant = static_cast<quint8>(~valeur);
+        Ecrire(*port, QByteArray(1, static_cast<char>(avant)));
+        QVERIFY(AttendreLecture(*port, avant));
+        Ecrire(*port, QByteArray(1, static_cast<char>(valeur)));
+        QVERIFY(AttendreLecture(*port, static_cast<quint8>(valeur)));
+        QCOMPARE(Lire(*port, 100), QByteArray(100, static_cast<char>(valeur)));
+    }
+
+    // Readings are taken at their due instants on the 960-a-second grid, so
+    // a signal of F Hz repeats every 960 / F readings whatever the timing.
+    void signauxIntegres_data()
+    {
+        QTest::addColumn<QString>("entree");
+        QTest::addColumn<int>("periode");
+        QTest::addColumn<int>("minimum");
+        QTest::addColumn<int>("maximum");
+        QTest::addColumn<int>("pasMaxMin");
+        QTest::addColumn<int>("pasMaxMax");
+        QTest::addColumn<int>("valeursDistinctesMax");
+        // Steepest step: sine 2π·127.5·F/960, triangle 2·255·F/960.
+        QTest::newRow("sinus:10") << "sinus:10" << 96 << 0 << 255 << 8 << 9 << 256;
+        QTest::newRow("triangle:10") << "triangle:10" << 96 << 0 << 255 << 5 << 6 << 256;
+        QTest::newRow("carre:10") << "carre:10" << 96 << 0 << 255 << 255 << 255 << 2;
+        QTest::newRow("sinus:40") << "sinus:40" << 24 << 0 << 255 << 33 << 34 << 256;
+    }
+
+    void signauxIntegres()
+    {
+        QFETCH(QString, entree);
+        QFETCH(int, periode);
+        QFETCH(int, minimum);
+        QFETCH(int, maximum);
+        QFETCH(int, pasMaxMin);
+        QFETCH(int, pasMaxMax);
+        QFETCH(int, valeursDistinctesMax);
+        Simulateur simulateur({"--entree", entree});
+        auto port = OuvrirPort(simulateur.Esclave());
+        QVERIFY(port);
+        const QByteArray lectures = Lire(*port, 3 * periode);
+        QCOMPARE(lectures.size(), 3 * periode);
+
+        const auto [plusPetite, plusGrande] = std::minmax_element(
+            lectures.cbegin(), lectures.cend(),
+            [](char a, char b) { return static_cast<quint8>(a) < static_cast<quint8>(b); });
+        QCOMPARE(static_cast<quint8>(*plusPetite), minimum);
+        QCOMPARE(static_cast<quint8>(*plusGrande), maximum);
+        QVERIFY2(EcartPeriodique(lectures, periode) <= 1, lectures.toHex(' '));
+        const int pas = PasMax(lectures);
+        QVERIFY2(pas >= pasMaxMin && pas <= pasMaxMax, qPrintable(QString::number(pas)));
+        QSet<char> distinctes(lectures.cbegin(), lectures.cend());
+        QVERIFY(distinctes.size() <= valeursDistinctesMax);
+    }
+
+    void journalNoteChaqueOctetRecu()
+    {
+        QTemporaryDir dossier;
+        QVERIFY(dossier.isValid());
+        const QString journal = dossier.filePath(QStringLiteral("octets.log"));
+        QByteArray envoyes;
+        for (int valeur = 0; valeur < 256; ++valeur)
+            envoyes.append(static_cast<char>(valeur));
+        envoyes.append("\x00\xff\x00", 3);
+
+        const double debut = SecondesMonotones();
+        Simulateur simulateur({"--journal", journal});
+        auto port = OuvrirPort(simulateur.Esclave());
+        QVERIFY(port);
+        Ecrire(*port, envoyes.left(100));
+        for (const char octet : envoyes.mid(100))
+            Ecrire(*port, QByteArray(1, octet));
+        QTRY_COMPARE_WITH_TIMEOUT(LignesJournal(journal).size(), envoyes.size(), DelaiMs);
+        const double fin = SecondesMonotones();
+
+        const QRegularExpression forme(QStringLiteral("^(\\d+\\.\\d{6}) (\\d{1,3})$"));
+        double precedent = debut;
+        const QStringList lignes = LignesJournal(journal);
+        for (qsizetype i = 0; i < lignes.size(); ++i) {
+            const QRegularExpressionMatch ligne = forme.match(lignes[i]);
+            QVERIFY2(ligne.hasMatch(), qPrintable(lignes[i]));
+            QCOMPARE(ligne.captured(2).toInt(), static_cast<quint8>(envoyes[i]));
+            const double instant = ligne.captured(1).toDouble();
+            QVERIFY2(instant >= precedent - 1e-6 && instant <= fin + 1e-6, qPrintable(lignes[i]));
+            precedent = instant;
+        }
+    }
+
+    void silenceNEnvoieRien()
+    {
+        QTemporaryDir dossier;
+        const QString journal = dossier.filePath(QStringLiteral("octets.log"));
+        Simulateur simulateur({"--silence", "--journal", journal});
+        auto port = OuvrirPort(simulateur.Esclave());
+        QVERIFY(port);
+        Ecrire(*port, QByteArray("\x05\x06\x07", 3));
+        // By the time the box has logged these, a streaming box would have
+        // answered with readings long ago.
+        QTRY_COMPARE_WITH_TIMEOUT(LignesJournal(journal).size(), 3, DelaiMs);
+        port->waitForReadyRead(100);
+        QCOMPARE(port->readAll(), QByteArray());
+    }
+
+    void lePortSeRouvreSurLeMemeChemin_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("au rythme") << QStringList{};
+        QTest::newRow("sans rythme") << QStringList{"--sans-rythme"};
+    }
+
+    void lePortSeRouvreSurLeMemeChemin()
+    {
+        QFETCH(QStringList, arguments);
+        Simulateur simulateur(arguments);
+        for (const quint8 valeur : {quint8(42), quint8(99), quint8(42)}) {
+            auto port = OuvrirPort(simulateur.Esclave());
+            QVERIFY(port);
+            Ecrire(*port, QByteArray(1, static_cast<char>(valeur)));
+            QVERIFY(AttendreLecture(*port, valeur));
+            port->close();
+        }
+    }
+
+    void lienVersLEsclave()
+    {
+        QTemporaryDir dossier;
+        const QString lien = dossier.filePath(QStringLiteral("com1"));
+        QVERIFY(QFile::link(QStringLiteral("/nonexistent/ancien-boitier"), lien));
+        {
+            Simulateur simulateur({"--lien", lien, "--entree", "fixe:33"});
+            QCOMPARE(QFileInfo(lien).symLinkTarget(), simulateur.Esclave());
+            auto port = OuvrirPort(lien);
+            QVERIFY(port);
+            QCOMPARE(Lire(*port, 50), QByteArray(50, '\x21'));
+        }
+        QVERIFY(!QFileInfo(lien).isSymLink());
+    }
+
+    void refuseDeRemplacerUnFichier()
+    {
+        QTemporaryDir dossier;
+        const QString chemin = dossier.filePath(QStringLiteral("com1"));
+        QFile fichier(chemin);
+        QVERIFY(fichier.open(QIODevice::WriteOnly));
+        fichier.write("garder");
+        fichier.close();
+
+        QProcess processus;
+        processus.start(qEnvironmentVariable("MIVOR_BOITIER"), {"--lien", chemin});
+        QVERIFY(processus.waitForFinished(DelaiMs));
+        QVERIFY(processus.exitCode() != 0);
+        QVERIFY(processus.readAllStandardError().contains("not a symbolic link"));
+        QVERIFY(!QFileInfo(chemin).isSymLink());
+        QVERIFY(fichier.open(QIODevice::ReadOnly));
+        QCOMPARE(fichier.readAll(), QByteArray("garder"));
+    }
+
+    void signalDArretFinProprement_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGINT") << int(SIGINT);
+    }
+
+    void signalDArretFinProprement()
+    {
+        QFETCH(int, signal);
+        QTemporaryDir dossier;
+        const QString lien = dossier.filePath(QStringLiteral("com1"));
+        Simulateur simulateur({"--lien", lien});
+        QVERIFY(!simulateur.Esclave().isEmpty());
+        auto port = OuvrirPort(lien);
+        QVERIFY(port);
+        simulateur.Arreter(signal);
+        QCOMPARE(simulateur.Processus().state(), QProcess::NotRunning);
+        QCOMPARE(simulateur.Processus().exitStatus(), QProcess::NormalExit);
+        QCOMPARE(simulateur.Processus().exitCode(), 0);
+        QVERIFY(!QFileInfo(lien).isSymLink());
+    }
+
+    void argumentsInvalides_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("fixe hors plage") << QStringList{"--entree", "fixe:256"} << "--entree";
+        QTest::newRow("fixe negatif") << QStringList{"--entree", "fixe:-1"} << "--entree";
+        QTest::newRow("fixe sans valeur") << QStringList{"--entree", "fixe:"} << "--entree";
+        QTest::newRow("frequence nulle") << QStringList{"--entree", "sinus:0"} << "--entree";
+        QTest::newRow("frequence illisible") << QStringList{"--entree", "carre:vite"} << "--entree";
+        QTest::newRow("forme inconnue") << QStringList{"--entree", "bruit:5"} << "--entree";
+        QTest::newRow("option inconnue") << QStringList{"--vitesse"} << "vitesse";
+        QTest::newRow("argument en trop") << QStringList{"com1"} << "com1";
+        QTest::newRow("lien sans chemin") << QStringList{"--lien"} << "lien";
+    }
+
+    void argumentsInvalides()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, message);
+        QProcess processus;
+        processus.start(qEnvironmentVariable("MIVOR_BOITIER"), arguments);
+        QVERIFY(processus.waitForFinished(DelaiMs));
+        QCOMPARE(processus.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(processus.exitCode(), 2);
+        QCOMPARE(processus.readAllStandardOutput(), QByteArray());
+        const QString erreur = QString::fromLocal8Bit(processus.readAllStandardError());
+        QVERIFY2(erreur.contains(message) && erreur.contains(u"--help"), qPrintable(erreur));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestBoitier)
+#include "test_boitier.moc"
