@@ -1,36 +1,149 @@
 // Builds the help document: the French guide, set from its HTML source into a
-// PDF with Qt's own PDF output.
+// PDF with Qt's own PDF output, with figures drawn here and screenshots of the
+// program's windows taken now.
+#include "captures.h"
+#include "figures.h"
+
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPainter>
 #include <QPdfWriter>
+#include <QRegularExpression>
 #include <QTextDocument>
+#include <QUrl>
 #include <cstdio>
+#include <functional>
+#include <map>
+
+namespace {
+
+const QString TitreGuide = QStringLiteral("Mivor : guide de l'utilisateur");
+
+using Dessin = std::function<QImage()>;
+
+const std::map<QString, Dessin> &Figures()
+{
+    static const std::map<QString, Dessin> figures = {
+        {QStringLiteral("echelles"), FigureEchelles},
+        {QStringLiteral("schema_blocs"), FigureSchemaBlocs},
+        {QStringLiteral("cable"), FigureCable},
+        {QStringLiteral("bouclage"), FigureBouclage},
+        {QStringLiteral("boucle_controleur"), FigureBoucleControleur},
+        {QStringLiteral("fenetre_principale"), CaptureFenetrePrincipale},
+        {QStringLiteral("message_port"), CaptureMessagePort},
+        {QStringLiteral("acquisition"), CaptureAcquisition},
+        {QStringLiteral("acquisition_3bits"), CaptureAcquisitionTroisBits},
+        {QStringLiteral("generateur"), CaptureGenerateur},
+        {QStringLiteral("signaux"), CaptureSignaux},
+        {QStringLiteral("trace"), CaptureTrace},
+    };
+    return figures;
+}
+
+// Draws every figure the source names, in the order it names them. A name
+// with no drawing is an error, so that a typo fails the build.
+bool AjouterFigures(QTextDocument &document, const QString &source)
+{
+    static const QRegularExpression reference(QStringLiteral("src=\"figure:([a-z0-9_]+)\""));
+    for (const QRegularExpressionMatch &trouve : reference.globalMatch(source)) {
+        const QString nom = trouve.captured(1);
+        const auto dessin = Figures().find(nom);
+        if (dessin == Figures().end()) {
+            std::fprintf(stderr, "unknown figure: %s\n", qPrintable(nom));
+            return false;
+        }
+        document.addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("figure:") + nom),
+                             dessin->second());
+    }
+    return true;
+}
+
+void DessinerEntete(QPainter &peintre, const QRectF &page, qreal mm, int numero, int total)
+{
+    QFont police(QStringLiteral("DejaVu Sans"));
+    police.setPointSizeF(8);
+    peintre.save();
+    peintre.setFont(police);
+    peintre.setPen(QColor(90, 90, 90));
+    if (numero > 1) {
+        peintre.drawText(QRectF(0, 0, page.width(), 6 * mm), Qt::AlignLeft | Qt::AlignBottom, TitreGuide);
+        peintre.drawLine(QPointF(0, 7 * mm), QPointF(page.width(), 7 * mm));
+    }
+    peintre.drawText(QRectF(0, page.height() - 5 * mm, page.width(), 5 * mm), Qt::AlignCenter,
+                     QStringLiteral("%1 / %2").arg(numero).arg(total));
+    peintre.restore();
+}
+
+// Lays the document out page by page, with a running title and page numbers.
+bool Imprimer(QTextDocument &document, QPdfWriter &pdf)
+{
+    QPainter peintre;
+    if (!peintre.begin(&pdf))
+        return false;
+    const qreal mm = pdf.resolution() / 25.4;
+    const QRectF page(0, 0, pdf.width(), pdf.height());
+    const QRectF corps(0, 11 * mm, page.width(), page.height() - 19 * mm);
+    document.setPageSize(corps.size());
+    const int total = document.pageCount();
+    for (int n = 0; n < total; ++n) {
+        if (n > 0)
+            pdf.newPage();
+        DessinerEntete(peintre, page, mm, n + 1, total);
+        peintre.save();
+        peintre.setClipRect(corps);
+        peintre.translate(corps.left(), corps.top() - n * corps.height());
+        QAbstractTextDocumentLayout::PaintContext contexte;
+        contexte.clip = QRectF(0, n * corps.height(), corps.width(), corps.height());
+        contexte.palette.setColor(QPalette::Text, Qt::black);
+        document.documentLayout()->draw(&peintre, contexte);
+        peintre.restore();
+    }
+    return peintre.end();
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
+    // Screenshots at twice the screen resolution stay sharp on paper.
+    qputenv("QT_SCALE_FACTOR", "2");
     QApplication application(argc, argv);
     if (argc != 3) {
         std::fprintf(stderr, "usage: mivor-aide-pdf <source folder> <output.pdf>\n");
         return 2;
     }
-    const QDir source(QString::fromLocal8Bit(argv[1]));
-    QFile guide(source.filePath(QStringLiteral("guide.html")));
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+
+    const QDir dossier(QString::fromLocal8Bit(argv[1]));
+    QFile guide(dossier.filePath(QStringLiteral("guide.html")));
     if (!guide.open(QIODevice::ReadOnly)) {
         std::fprintf(stderr, "cannot read %s\n", qPrintable(guide.fileName()));
         return 1;
     }
-    QTextDocument document;
-    document.setBaseUrl(QUrl::fromLocalFile(source.absolutePath() + QLatin1Char('/')));
-    document.setHtml(QString::fromUtf8(guide.readAll()));
+    const QString source = QString::fromUtf8(guide.readAll());
 
     QPdfWriter pdf(QString::fromLocal8Bit(argv[2]));
     pdf.setPageSize(QPageSize(QPageSize::A4));
-    pdf.setPageMargins(QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter);
-    pdf.setTitle(QStringLiteral("Mivor : guide de l'utilisateur"));
+    pdf.setPageMargins(QMarginsF(18, 12, 18, 10), QPageLayout::Millimeter);
+    pdf.setTitle(TitreGuide);
     pdf.setCreator(QStringLiteral("Mivor"));
-    document.print(&pdf);
+
+    QTextDocument document;
+    document.documentLayout()->setPaintDevice(&pdf);
+    QFont police(QStringLiteral("DejaVu Sans"));
+    police.setPointSizeF(9.5);
+    document.setDefaultFont(police);
+    document.setDocumentMargin(0);
+    if (!AjouterFigures(document, source))
+        return 1;
+    document.setHtml(source);
+    if (!Imprimer(document, pdf)) {
+        std::fprintf(stderr, "cannot write %s\n", argv[2]);
+        return 1;
+    }
     return 0;
 }
