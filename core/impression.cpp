@@ -39,11 +39,16 @@ QRect ZoneCliente(QWidget &fenetre)
     return zone;
 }
 
+// Through the view transform rather than a scaled world transform: the
+// widgets then paint straight onto the page, texts as texts, instead of
+// through a screen-sized pixmap blown up to the page.
 void Dessiner(QWidget &fenetre, const QRect &zone, QPrinter &imprimante, QPainter &peintre)
 {
     const QSizeF page = imprimante.pageRect(QPrinter::DevicePixel).size();
     const double echelle = qMin(page.width() / zone.width(), page.height() / zone.height());
-    peintre.scale(echelle, echelle);
+    const QSize taille = (QSizeF(zone.size()) * echelle).toSize();
+    peintre.setViewport(QRect(QPoint((qRound(page.width()) - taille.width()) / 2, 0), taille));
+    peintre.setWindow(QRect(QPoint(), zone.size()));
     fenetre.render(&peintre, QPoint(), QRegion(zone));
 }
 

@@ -1,0 +1,283 @@
+#include "acquisition/fenetre_acquis.h"
+#include "core/etat_commun.h"
+#include "core/fenetre_valeur.h"
+#include "core/fenetres.h"
+#include "core/impression.h"
+#include "support/modal.h"
+
+#include <QDirIterator>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPageLayout>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QString Executer(const QString &programme, const QStringList &arguments)
+{
+    QProcess processus;
+    processus.start(programme, arguments);
+    if (!processus.waitForFinished(30000))
+        return {};
+    return QString::fromUtf8(processus.readAllStandardOutput());
+}
+
+constexpr int ResolutionRendu = 100;
+
+QImage PageDuPdf(const QString &chemin)
+{
+    const QString prefixe = chemin + QStringLiteral("-page");
+    Executer(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-singlefile"),
+                                          QStringLiteral("-r"), QString::number(ResolutionRendu),
+                                          chemin, prefixe});
+    return QImage(prefixe + QStringLiteral(".png"));
+}
+
+// Where a point of the window's client area lands on the rendered page: the
+// area is scaled to fit the printable part of the page, centred across it.
+class Page {
+public:
+    explicit Page(const QSize &client)
+    {
+        QPrinter imprimante(QPrinter::HighResolution);
+        imprimante.setOutputFormat(QPrinter::PdfFormat);
+        const QRect zone = imprimante.pageLayout().paintRectPixels(ResolutionRendu);
+        m_echelle = qMin(double(zone.width()) / client.width(), double(zone.height()) / client.height());
+        m_origine = zone.topLeft() + QPoint(int((zone.width() - client.width() * m_echelle) / 2), 0);
+    }
+    QPoint VersPage(double x, double y) const
+    {
+        return m_origine + QPoint(int(x * m_echelle), int(y * m_echelle));
+    }
+
+private:
+    QPoint m_origine;
+    double m_echelle = 1;
+};
+
+template <typename Predicat>
+int CompterPixels(const QImage &image, const Page &page, const QRect &client, Predicat predicat)
+{
+    const QRect zone(page.VersPage(client.left(), client.top()), page.VersPage(client.right(), client.bottom()));
+    int n = 0;
+    for (int y = zone.top(); y <= zone.bottom(); ++y)
+        for (int x = zone.left(); x <= zone.right(); ++x)
+            n += predicat(image.pixelColor(x, y));
+    return n;
+}
+
+bool Blanc(const QColor &c) { return c.red() > 200 && c.green() > 200 && c.blue() > 200; }
+bool Fonce(const QColor &c) { return c.lightness() < 100; }
+// The one-pixel curve, scaled up and smoothed, blends with the paper.
+bool Rougeatre(const QColor &c) { return c.red() > c.green() + 50 && c.red() > c.blue() + 50; }
+
+void MesureComplete()
+{
+    FenetreAcquis &f = Acquis();
+    f.show();
+    EtatCommun.ValeurEntree = 200;
+    f.BoutonMesure_Click();
+    for (int i = 0; i < 500; ++i)
+        f.Timer_Timer();
+    f.TimerEchelle_Timer();
+}
+
+void VerifierBandeauRevenu()
+{
+    FenetreAcquis &f = Acquis();
+    QVERIFY(!f.FrameImpression->isHidden());
+    QVERIFY(f.TextTitre->isHidden());
+    QVERIFY(f.BoutonImprimer->isEnabled());
+    QVERIFY(f.BoutonMesure->isEnabled());
+    QVERIFY(!f.BoutonAnnulStop->isEnabled());
+}
+
+// Answers the title request, then closes the failure message it leads to.
+void RepondrePuisFermerMsg(const QString &titre, QString *legende, QString *texte)
+{
+    QuandModal([=](QWidget *modal) {
+        auto *valeur = qobject_cast<FenetreValeur *>(modal);
+        if (!valeur)
+            return;
+        valeur->TexteValeur->setText(titre);
+        FermerMsg(legende, texte);
+        valeur->OK_Click();
+    });
+}
+
+bool PdfNouveauDans(const QString &dossier, const QDateTime &depuis, QString *chemin)
+{
+    QDirIterator fichiers(dossier, {QStringLiteral("*.pdf")}, QDir::Files, QDirIterator::Subdirectories);
+    while (fichiers.hasNext()) {
+        fichiers.next();
+        if (fichiers.fileInfo().lastModified() >= depuis) {
+            *chemin = fichiers.filePath();
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+class TestImpression : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void pageImprimee_data();
+    void pageImprimee();
+    void titreProposeDeNouveau();
+    void echec_data();
+    void echec();
+    void imprimanteCupsParDefaut();
+
+private:
+    QTemporaryDir m_dossier;
+};
+
+void TestImpression::init()
+{
+    QVERIFY(m_dossier.isValid());
+    DechargerAcquis();
+    EtatCommun.NomPort = QStringLiteral("Com1");
+}
+
+void TestImpression::cleanup()
+{
+    DefinirSortieImpressionPdf(QString());
+}
+
+void TestImpression::pageImprimee_data()
+{
+    QTest::addColumn<QString>("titre");
+    QTest::addColumn<bool>("annule");
+
+    QTest::newRow("titre tapé") << QStringLiteral("Décharge du condensateur") << false;
+    QTest::newRow("demande annulée") << QString() << true;
+}
+
+void TestImpression::pageImprimee()
+{
+    QFETCH(QString, titre);
+    QFETCH(bool, annule);
+
+    const QString pdf = m_dossier.filePath(QStringLiteral("%1.pdf").arg(QTest::currentDataTag()));
+    DefinirSortieImpressionPdf(pdf);
+    MesureComplete();
+    if (annule)
+        AnnulerValeur();
+    else
+        RepondreValeur(titre);
+    Acquis().BoutonImprimer_Click();
+
+    QCOMPARE(Valeur().Texte->text(), QStringLiteral("Donner un titre..."));
+    QCOMPARE(Acquis().TextTitre->text(), titre);
+    VerifierBandeauRevenu();
+
+    QVERIFY(Acquis().TextTitre->font().bold());
+
+    const QImage image = PageDuPdf(pdf);
+    QVERIFY(!image.isNull());
+    const Page page(Acquis().ZoneCliente->size());
+    // The strip with the status line and the buttons is not on paper; only
+    // the top of the vertical axis crosses where it stood.
+    QCOMPARE(CompterPixels(image, page, QRect(QPoint(2, 2), QPoint(44, 75)), std::not_fn(Blanc)), 0);
+    QCOMPARE(CompterPixels(image, page, QRect(QPoint(56, 2), QPoint(620, 75)), std::not_fn(Blanc)), 0);
+    QVERIFY(CompterPixels(image, page, QRect(QPoint(51, 130), QPoint(550, 260)), Rougeatre) > 250);
+    // The title box, framed, holds the title or nothing.
+    const QRect interieurTitre(QPoint(70, 84), QPoint(580, 101));
+    QCOMPARE(CompterPixels(image, page, interieurTitre, Fonce) > 100, !annule);
+    QVERIFY(CompterPixels(image, page, QRect(QPoint(100, 80), QPoint(500, 81)), std::not_fn(Blanc)) > 100);
+}
+
+void TestImpression::titreProposeDeNouveau()
+{
+    DefinirSortieImpressionPdf(m_dossier.filePath(QStringLiteral("deux.pdf")));
+    MesureComplete();
+    RepondreValeur(QStringLiteral("Premier tirage"));
+    Acquis().BoutonImprimer_Click();
+
+    QString propose;
+    QuandModal([&propose](QWidget *modal) {
+        auto *valeur = qobject_cast<FenetreValeur *>(modal);
+        if (!valeur)
+            return;
+        propose = valeur->TexteValeur->text();
+        valeur->OK_Click();
+    });
+    Acquis().BoutonImprimer_Click();
+    QCOMPARE(propose, QStringLiteral("Premier tirage"));
+    QCOMPARE(Acquis().TextTitre->text(), propose);
+    VerifierBandeauRevenu();
+}
+
+void TestImpression::echec_data()
+{
+    QTest::addColumn<QString>("sortie");
+    QTest::addColumn<QString>("raison");
+
+    QTest::newRow("aucune imprimante") << QString() << QStringLiteral("Aucune imprimante n'est installée");
+    QTest::newRow("sortie impossible") << QStringLiteral("/nonexistent/mivor/page.pdf")
+                                       << QStringLiteral("L'imprimante ne répond pas");
+}
+
+void TestImpression::echec()
+{
+    QFETCH(QString, sortie);
+    QFETCH(QString, raison);
+
+    if (sortie.isEmpty() && !QPrinterInfo::defaultPrinter().isNull())
+        QSKIP("a default printer is installed here, so printing cannot fail for want of one");
+    DefinirSortieImpressionPdf(sortie);
+    MesureComplete();
+    QString legende;
+    QString texte;
+    RepondrePuisFermerMsg(QStringLiteral("Sans suite"), &legende, &texte);
+    Acquis().BoutonImprimer_Click();
+
+    QCOMPARE(legende, QStringLiteral("Impression"));
+    QVERIFY2(texte.startsWith(raison), qPrintable(texte));
+    VerifierBandeauRevenu();
+
+    FermerMsg();
+    QVERIFY(!ImprimerFenetre(Acquis()));
+}
+
+void TestImpression::imprimanteCupsParDefaut()
+{
+    const QString dossier = qEnvironmentVariable("MIVOR_CUPS_PDF_DIR");
+    if (dossier.isEmpty())
+        QSKIP("MIVOR_CUPS_PDF_DIR is not set: no CUPS server with a cups-pdf queue here (scripts/test sets one up when run as root)");
+    QVERIFY2(!QPrinterInfo::defaultPrinter().isNull(), "CUPS has no default printer");
+
+    const QDateTime depuis = QDateTime::currentDateTime().addSecs(-1);
+    MesureComplete();
+    RepondreValeur(QStringLiteral("Essai CUPS"));
+    Acquis().BoutonImprimer_Click();
+    VerifierBandeauRevenu();
+
+    QString pdf;
+    const bool imprime = QTest::qWaitFor(
+        [&] {
+            return Executer(QStringLiteral("lpstat"), {QStringLiteral("-o")}).trimmed().isEmpty()
+                && PdfNouveauDans(dossier, depuis, &pdf);
+        },
+        60000);
+    QVERIFY2(imprime, qPrintable(QStringLiteral("no new PDF in ") + dossier));
+    const QImage image = PageDuPdf(pdf);
+    int rouges = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            rouges += Rougeatre(image.pixelColor(x, y));
+    QVERIFY2(rouges > 250, qPrintable(pdf));
+}
+
+QTEST_MAIN(TestImpression)
+#include "test_impression.moc"
