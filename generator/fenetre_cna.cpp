@@ -5,6 +5,7 @@
 #include "core/fenetre_unique.h"
 #include "core/fenetres.h"
 #include "core/kestal.h"
+#include "core/noms_accessibles.h"
 #include "core/surface_graphe.h"
 #include "core/twips.h"
 
@@ -160,7 +161,6 @@ FenetreCna::FenetreCna()
                             QStringLiteral("Imprimer la courbe"));
     BoutonImprimer->setIcon(QIcon(QStringLiteral(":/images/imprimante.png")));
     BoutonImprimer->setIconSize(QSize(16, 16));
-    BoutonImprimer->setAccessibleName(QStringLiteral("Imprimer la courbe"));
     BoutonImprimer->setEnabled(false);
     connect(BoutonSortir, &QPushButton::clicked, this, &FenetreCna::BoutonSortir_Click);
     connect(BoutonArreter, &QPushButton::clicked, this, &FenetreCna::BoutonArreter_Click);
@@ -230,12 +230,10 @@ QGroupBox *FenetreCna::RangeeBoutons(const QString &titre, double y, QPushButton
     cadre->setEnabled(false);
     Colorer(cadre, QPalette::Window, GrisClair);
     affichage = Afficheur(cadre, QString(), RectTwips(30, 30, 1605, 405), true);
-    const QString bulleMoins = QStringLiteral("Diminuer la tension");
-    const QString bullePlus = QStringLiteral("Augmenter la tension");
-    moins = Bouton(rangee, QString(), QStringLiteral("-"), RectTwips(120, 270, 495, 465), bulleMoins);
-    plus = Bouton(rangee, QString(), QStringLiteral("+"), RectTwips(2520, 270, 495, 465), bullePlus);
-    moins->setAccessibleName(bulleMoins);
-    plus->setAccessibleName(bullePlus);
+    moins = Bouton(rangee, QString(), QStringLiteral("-"), RectTwips(120, 270, 495, 465),
+                   QStringLiteral("Diminuer la tension"));
+    plus = Bouton(rangee, QString(), QStringLiteral("+"), RectTwips(2520, 270, 495, 465),
+                  QStringLiteral("Augmenter la tension"));
     return rangee;
 }
 
@@ -292,6 +290,7 @@ void FenetreCna::Form_Load()
 
     adjustSize();
     CentrerFenetre(*this);
+    NommerAccessibles(*this);
 
     TexteTension->setText(TexteNombre(EtatCommun.TensionSortie));
     TextSimul->setText(TexteNombre(EtatCommun.ValeurSortie));
