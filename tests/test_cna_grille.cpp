@@ -62,6 +62,53 @@ int Encre(const QRect &zone)
     return n;
 }
 
+// The text alone, drawn by a bare surface of the same size and font.
+QImage TexteSeul(double x, double y, const QString &texte)
+{
+    SurfaceGraphe reference;
+    reference.setFont(Surface().font());
+    reference.Placer(QRect(QPoint(), Surface().Image().size()), false);
+    reference.Effacer();
+    reference.DefinirCourantX(x);
+    reference.DefinirCourantY(y);
+    reference.Ecrire(texte);
+    return reference.Image();
+}
+
+bool PointDeGrille(const QPoint &p)
+{
+    for (double r = 0; r <= 310; r += 12.7)
+        for (double c = 0; c <= 400; c += 12.7)
+            if (p == QPoint(Pixel(c), Pixel(r)))
+                return true;
+    return false;
+}
+
+// Dots and the time-axis arrowhead lie under some letters.
+bool SousLeTexte(const QPoint &p)
+{
+    const bool fleche = p.x() >= 365 && p.y() >= 277 && p.y() <= 283;
+    return fleche || PointDeGrille(p);
+}
+
+// Every inked pixel of the text alone is the same on the chart.
+bool TexteA(double x, double y, const QString &texte)
+{
+    const QImage seul = TexteSeul(x, y, texte);
+    int encre = 0;
+    for (int py = 0; py < seul.height(); ++py) {
+        for (int px = 0; px < seul.width(); ++px) {
+            const QRgb attendu = seul.pixel(px, py) & RGB_MASK;
+            if (attendu == Blanc || SousLeTexte({px, py}))
+                continue;
+            ++encre;
+            if (Surface().Couleur(px, py) != attendu)
+                return false;
+        }
+    }
+    return encre > 5;
+}
+
 void Defauts()
 {
     EtatCommun.NomPort = QStringLiteral("Com1");
@@ -150,11 +197,32 @@ private slots:
         QCOMPARE(Surface().Couleur(x, y), couleur);
     }
 
+    void textes_data()
+    {
+        QTest::addColumn<double>("x");
+        QTest::addColumn<double>("y");
+        QTest::addColumn<QString>("texte");
+        QTest::newRow("5V") << 19.0 << 143.0 << "5V";
+        QTest::newRow("10V") << 19.0 << 15.0 << "10V";
+        QTest::newRow("0V") << 19.0 << 265.0 << "0V";
+        QTest::newRow("sec") << 370.0 << 265.0 << "sec";
+    }
+
     void textes()
     {
-        for (const QRect &zone : ZonesTextes())
-            QVERIFY2(Encre(zone) > 5, qPrintable(QStringLiteral("%1,%2").arg(zone.x()).arg(zone.y())));
+        QFETCH(double, x);
+        QFETCH(double, y);
+        QFETCH(QString, texte);
+        QVERIFY(TexteA(x, y, texte));
+        QVERIFY(!TexteA(x + 1, y, texte));
+        QVERIFY(!TexteA(x, y + 1, texte));
+    }
+
+    // Nothing else is written beside the voltage marks.
+    void rienDAutre()
+    {
         QCOMPARE(Encre(ZoneTexte(19, 200, QStringLiteral("5V"))), 0);
+        QCOMPARE(Encre(ZoneTexte(19, 75, QStringLiteral("10V"))), 0);
     }
 
     // Grille draws the chart only: the curve of the caller is gone.
@@ -169,9 +237,7 @@ private slots:
     {
         EtatCommun.UniteBaseCna = QStringLiteral("min");
         Cna().Grille();
-        QVERIFY(Encre(ZoneTexte(370, 265, QStringLiteral("min"))) > Encre(ZoneTexte(370, 265, QStringLiteral("sec"))) / 2);
-        // "min" is wider than its room to the edge; its first letter is there.
-        QVERIFY(Encre(QRect(370, 265, 4, 20)) > 0);
+        QVERIFY(TexteA(370, 265, QStringLiteral("min")));
     }
 
     void ligneEtat_data()
