@@ -30,9 +30,9 @@ QString Executer(const QString &programme, const QStringList &arguments)
 
 constexpr int ResolutionRendu = 100;
 
-QImage PageDuPdf(const QString &chemin)
+QImage PageDuPdf(const QString &chemin, const QTemporaryDir &dossier)
 {
-    const QString prefixe = chemin + QStringLiteral("-page");
+    const QString prefixe = dossier.filePath(QFileInfo(chemin).completeBaseName());
     Executer(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-singlefile"),
                                           QStringLiteral("-r"), QString::number(ResolutionRendu),
                                           chemin, prefixe});
@@ -116,7 +116,10 @@ bool PdfNouveauDans(const QString &dossier, const QDateTime &depuis, QString *ch
     QDirIterator fichiers(dossier, {QStringLiteral("*.pdf")}, QDir::Files, QDirIterator::Subdirectories);
     while (fichiers.hasNext()) {
         fichiers.next();
-        if (fichiers.fileInfo().lastModified() >= depuis) {
+        // The generator's window prints through the same queue, maybe at the
+        // same time: its job carries its own window title.
+        if (fichiers.fileName().contains(QStringLiteral("Analogique_-_Num"))
+            && fichiers.fileInfo().lastModified() >= depuis) {
             *chemin = fichiers.filePath();
             return true;
         }
@@ -183,7 +186,7 @@ void TestImpression::pageImprimee()
 
     QVERIFY(Acquis().TextTitre->font().bold());
 
-    const QImage image = PageDuPdf(pdf);
+    const QImage image = PageDuPdf(pdf, m_dossier);
     QVERIFY(!image.isNull());
     const Page page(Acquis().ZoneCliente->size());
     // The strip with the status line and the buttons is not on paper; only
@@ -271,7 +274,7 @@ void TestImpression::imprimanteCupsParDefaut()
         },
         60000);
     QVERIFY2(imprime, qPrintable(QStringLiteral("no new PDF in ") + dossier));
-    const QImage image = PageDuPdf(pdf);
+    const QImage image = PageDuPdf(pdf, m_dossier);
     int rouges = 0;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
