@@ -6,6 +6,7 @@
 #include "core/fenetre_valeur.h"
 #include "core/fenetres.h"
 #include "core/impression.h"
+#include "core/noms_accessibles.h"
 #include "core/regles.h"
 #include "core/surface_graphe.h"
 #include "core/twips.h"
@@ -216,6 +217,7 @@ void FenetreAcquis::Form_Load()
     AppliquerResolution(8);
     EcrireLigneEtat();
     Repere();
+    NommerAccessibles(*this);
 }
 
 void FenetreAcquis::AvantDechargement()
