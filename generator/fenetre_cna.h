@@ -149,6 +149,8 @@ private:
     // Draws the shape in red from its start level and stores it, rounded.
     void TracerEtStocker(const FormeSignal &forme);
     void ChoisirSignal(Signal signal);
+    // The status line, with the time-base piece given (its leading blanks included).
+    static QString LigneEtat(const QString &morceauTemps);
     void ChoisirResolution(int nbBits);
     void ChoisirBaseDeTemps(int index);
     bool DemanderRepetitions(double &repetitions);

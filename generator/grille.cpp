@@ -61,8 +61,12 @@ void FenetreCna::Grille()
     EcrireA(surface, 19, 265, QStringLiteral("0V"));
     EcrireA(surface, 370, 265, EtatCommun.UniteBaseCna);
 
-    TextPort->setText(QStringLiteral("Port: ") + EtatCommun.NomPort + QStringLiteral("    Résolution: ")
-                      + FormeNombre(EtatCommun.NbBitsCna) + EtatCommun.LibelleBitsCna
-                      + QStringLiteral("    Base de Temps: ") + EtatCommun.LibelleBaseCna
-                      + QStringLiteral("    Répétition: ") + FormeNombre(EtatCommun.RepetitionsCna));
+    TextPort->setText(LigneEtat(QStringLiteral("    Base de Temps: ") + EtatCommun.LibelleBaseCna));
+}
+
+QString FenetreCna::LigneEtat(const QString &morceauTemps)
+{
+    return QStringLiteral("Port: ") + EtatCommun.NomPort + QStringLiteral("    Résolution: ")
+           + FormeNombre(EtatCommun.NbBitsCna) + EtatCommun.LibelleBitsCna + morceauTemps
+           + QStringLiteral("    Répétition: ") + FormeNombre(EtatCommun.RepetitionsCna);
 }

@@ -110,10 +110,7 @@ void FenetreCna::Performance_Click()
         FrameTension->hide();
         FrameOption->hide();
         Performance->setChecked(true);
-        TextPort->setText(QStringLiteral("Port: ") + EtatCommun.NomPort + QStringLiteral("    Résolution: ")
-                          + FormeNombre(EtatCommun.NbBitsCna) + EtatCommun.LibelleBitsCna
-                          + QStringLiteral("    Vitesse maximale") + QStringLiteral("    Répétition: ")
-                          + FormeNombre(EtatCommun.RepetitionsCna));
+        TextPort->setText(LigneEtat(QStringLiteral("    Vitesse maximale")));
         return;
     }
     Temps->menuAction()->setEnabled(true);

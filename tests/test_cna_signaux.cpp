@@ -110,14 +110,16 @@ private slots:
         QTest::newRow("Impulsion") << Signal::Impulsion << QStringLiteral("Impulsion");
     }
 
-    // The menu item fills 51..350 with the rounded shape (ties to even) and
-    // draws it in red, nothing yellow left.
+    // The menu item stops a timer-driven run, fills 51..350 with the rounded
+    // shape (ties to even) and draws it in red, nothing yellow left.
     void table()
     {
         QFETCH(Signal, signal);
         QFETCH(QString, action);
         EtatCommun.Echantillons.fill(-1);
+        Cna().Timer->start();
         Cna().findChild<QAction *>(action)->trigger();
+        QVERIFY(!Cna().Timer->isActive());
         const auto attendu = Attendu(signal);
         for (int x = 51; x <= 350; ++x) {
             const double y = attendu[static_cast<std::size_t>(x - 50)];
