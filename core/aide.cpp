@@ -36,8 +36,10 @@ QString CopierDocument()
     if (!source.open(QIODevice::ReadOnly))
         return {};
     QFile copie(chemin);
-    if (!copie.open(QIODevice::WriteOnly) || copie.write(source.readAll()) != source.size())
+    if (!copie.open(QIODevice::WriteOnly) || copie.write(source.readAll()) != source.size()) {
+        copie.remove();
         return {};
+    }
     return chemin;
 }
 
@@ -47,9 +49,10 @@ void OuvrirAide()
 {
     const QString chemin = CopierDocument();
     if (chemin.isEmpty()) {
-        Signaler(QStringLiteral("Le document d'aide n'a pas pu être préparé."));
+        Signaler(AideSansCopie);
         return;
     }
+    // The desktop services start the viewer detached and never wait for it.
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(chemin)))
-        Signaler(QStringLiteral("Aucun lecteur de documents PDF n'est disponible pour ouvrir l'aide."));
+        Signaler(AideSansLecteur);
 }

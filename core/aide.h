@@ -1,5 +1,12 @@
 #pragma once
 
+#include <QString>
+
 // Opens the embedded help document in the system's PDF viewer and returns at
-// once; tells the user when no viewer can open it.
+// once, the viewer running on its own; tells the user when no viewer can
+// open it. The program goes on in every case.
 void OuvrirAide();
+
+// The messages shown when the help cannot be opened.
+inline const QString AideSansLecteur = QStringLiteral("Aucun lecteur PDF n'est installé pour afficher l'aide.");
+inline const QString AideSansCopie = QStringLiteral("Le guide n'a pas pu être copié : l'aide est indisponible.");

@@ -168,6 +168,29 @@ QImage FigureEchelles()
     return toile.Terminer();
 }
 
+QImage FigureBits()
+{
+    constexpr int Valeur = 100;
+    Toile toile(640, 150);
+    QPainter &p = toile.peintre;
+    Texte(p, QRectF(10, 4, 620, 18), QStringLiteral("Valeur décimale %1").arg(Valeur), 13, Qt::AlignCenter, true);
+    QStringList termes;
+    for (int bit = 7; bit >= 0; --bit) {
+        const qreal x = 60 + (7 - bit) * 66;
+        const bool un = (Valeur >> bit) & 1;
+        Texte(p, QRectF(x, 28, 56, 16), QStringLiteral("bit %1").arg(bit), 11);
+        Boite(p, QRectF(x + 8, 46, 40, 36), un ? QStringLiteral("1") : QStringLiteral("0"),
+              un ? JaunePale : GrisPale, 18, true);
+        Texte(p, QRectF(x, 86, 56, 16), QString::number(1 << bit), 12, Qt::AlignCenter, un, un ? RougeBorne : Encre);
+        if (un)
+            termes << QString::number(1 << bit);
+    }
+    Texte(p, QRectF(10, 110, 620, 30),
+          QStringLiteral("poids des bits à 1 : %1 = %2").arg(termes.join(QStringLiteral(" + "))).arg(Valeur), 13,
+          Qt::AlignCenter, true, RougeBorne);
+    return toile.Terminer();
+}
+
 QImage FigureSchemaBlocs()
 {
     Toile toile(640, 360);
@@ -260,7 +283,7 @@ QImage FigureBouclage()
     p.drawLine(QPointF(100, 150), QPointF(100, 180));
     p.drawLine(QPointF(540, 150), QPointF(540, 180));
     Texte(p, QRectF(310, 182, 120, 16), QStringLiteral("masse commune"), 10, Qt::AlignLeft);
-    Texte(p, QRectF(316, 124, 134, 16), QStringLiteral("U entrée = U sortie / 2"), 10, Qt::AlignCenter, true);
+    Texte(p, QRectF(336, 150, 134, 16), QStringLiteral("U entrée = U sortie / 2"), 10, Qt::AlignCenter, true);
     Texte(p, QRectF(160, 10, 320, 30), QStringLiteral("Pont diviseur par deux : la mesure reçue égale la valeur envoyée"), 11);
     return toile.Terminer();
 }

@@ -5,6 +5,7 @@
 // Figures of the guide, drawn for it at three times screen resolution so that
 // they stay sharp on paper. Their logical size is that of a 96 dpi screen.
 QImage FigureEchelles();
+QImage FigureBits();
 QImage FigureSchemaBlocs();
 QImage FigureCable();
 QImage FigureBouclage();

@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QUrl>
 #include <cstdio>
@@ -29,6 +30,7 @@ const std::map<QString, Dessin> &Figures()
 {
     static const std::map<QString, Dessin> figures = {
         {QStringLiteral("echelles"), FigureEchelles},
+        {QStringLiteral("bits"), FigureBits},
         {QStringLiteral("schema_blocs"), FigureSchemaBlocs},
         {QStringLiteral("cable"), FigureCable},
         {QStringLiteral("bouclage"), FigureBouclage},
@@ -60,6 +62,19 @@ bool AjouterFigures(QTextDocument &document, const QString &source)
                              dessin->second());
     }
     return true;
+}
+
+// Any letter spacing turns ligatures off, so that "fi" extracts as two
+// letters and the text can be searched and copied. A twentieth of a device
+// pixel at the writer's resolution is far below what the eye sees.
+void SansLigatures(QTextDocument &document)
+{
+    QTextCursor tout(&document);
+    tout.select(QTextCursor::Document);
+    QTextCharFormat espacement;
+    espacement.setFontLetterSpacingType(QFont::AbsoluteSpacing);
+    espacement.setFontLetterSpacing(0.05);
+    tout.mergeCharFormat(espacement);
 }
 
 void DessinerEntete(QPainter &peintre, const QRectF &page, qreal mm, int numero, int total)
@@ -141,6 +156,7 @@ int main(int argc, char *argv[])
     if (!AjouterFigures(document, source))
         return 1;
     document.setHtml(source);
+    SansLigatures(document);
     if (!Imprimer(document, pdf)) {
         std::fprintf(stderr, "cannot write %s\n", argv[2]);
         return 1;
