@@ -210,21 +210,23 @@ void TestAcquis::reglages_data()
     QTest::addColumn<QString>("suffixe");
     QTest::addColumn<QString>("unite");
     QTest::addColumn<QString>("ligne");
+    // Each test starts the countdown at 7: a resolution leaves it alone.
+    QTest::addColumn<int>("decompte");
 
     const QString seconde = QStringLiteral("1 seconde");
-    QTest::newRow("1 bit") << "Un" << 1 << 128 << 1000 << 1 << "" << "sec" << LigneEtat(" 1 bit", seconde);
-    QTest::newRow("2 bits") << "Deux" << 2 << 192 << 1000 << 1 << "" << "sec" << LigneEtat(" 2 bits", seconde);
-    QTest::newRow("3 bits") << "Trois" << 3 << 224 << 1000 << 1 << "" << "sec" << LigneEtat(" 3 bits", seconde);
-    QTest::newRow("4 bits") << "Quatre" << 4 << 240 << 1000 << 1 << "" << "sec" << LigneEtat(" 4 bits", seconde);
-    QTest::newRow("5 bits") << "Cinq" << 5 << 248 << 1000 << 1 << "" << "sec" << LigneEtat(" 5 bits", seconde);
-    QTest::newRow("6 bits") << "Six" << 6 << 252 << 1000 << 1 << "" << "sec" << LigneEtat(" 6 bits", seconde);
-    QTest::newRow("7 bits") << "Sept" << 7 << 254 << 1000 << 1 << "" << "sec" << LigneEtat(" 7 bits", seconde);
-    QTest::newRow("8 bits") << "Huit" << 8 << 255 << 1000 << 1 << "" << "sec" << LigneEtat(" 8 bits", seconde);
-    QTest::newRow("1 s") << "s1" << 8 << 255 << 1000 << 1 << "" << "sec" << LigneEtat(" 8 bits", seconde);
-    QTest::newRow("10 s") << "s10" << 8 << 255 << 10000 << 100 << "0" << "sec" << LigneEtat(" 8 bits", "10 secondes");
-    QTest::newRow("1 mn") << "mn1" << 8 << 255 << 60000 << 500 << "" << "min" << LigneEtat(" 8 bits", "1 minute");
-    QTest::newRow("10 mn") << "mn10" << 8 << 255 << 60000 << 5000 << "0" << "min" << LigneEtat(" 8 bits", "10 minutes");
-    QTest::newRow("1 h") << "h1" << 8 << 255 << 60000 << 30000 << "" << "h" << LigneEtat(" 8 bits", "1 heure");
+    QTest::newRow("1 bit") << "Un" << 1 << 128 << 1000 << 1 << "" << "sec" << LigneEtat(" 1 bit", seconde) << 7;
+    QTest::newRow("2 bits") << "Deux" << 2 << 192 << 1000 << 1 << "" << "sec" << LigneEtat(" 2 bits", seconde) << 7;
+    QTest::newRow("3 bits") << "Trois" << 3 << 224 << 1000 << 1 << "" << "sec" << LigneEtat(" 3 bits", seconde) << 7;
+    QTest::newRow("4 bits") << "Quatre" << 4 << 240 << 1000 << 1 << "" << "sec" << LigneEtat(" 4 bits", seconde) << 7;
+    QTest::newRow("5 bits") << "Cinq" << 5 << 248 << 1000 << 1 << "" << "sec" << LigneEtat(" 5 bits", seconde) << 7;
+    QTest::newRow("6 bits") << "Six" << 6 << 252 << 1000 << 1 << "" << "sec" << LigneEtat(" 6 bits", seconde) << 7;
+    QTest::newRow("7 bits") << "Sept" << 7 << 254 << 1000 << 1 << "" << "sec" << LigneEtat(" 7 bits", seconde) << 7;
+    QTest::newRow("8 bits") << "Huit" << 8 << 255 << 1000 << 1 << "" << "sec" << LigneEtat(" 8 bits", seconde) << 7;
+    QTest::newRow("1 s") << "s1" << 8 << 255 << 1000 << 1 << "" << "sec" << LigneEtat(" 8 bits", seconde) << 0;
+    QTest::newRow("10 s") << "s10" << 8 << 255 << 10000 << 100 << "0" << "sec" << LigneEtat(" 8 bits", "10 secondes") << 0;
+    QTest::newRow("1 mn") << "mn1" << 8 << 255 << 60000 << 500 << "" << "min" << LigneEtat(" 8 bits", "1 minute") << 0;
+    QTest::newRow("10 mn") << "mn10" << 8 << 255 << 60000 << 5000 << "0" << "min" << LigneEtat(" 8 bits", "10 minutes") << 9;
+    QTest::newRow("1 h") << "h1" << 8 << 255 << 60000 << 30000 << "" << "h" << LigneEtat(" 8 bits", "1 heure") << 59;
 }
 
 void TestAcquis::reglages()
@@ -237,6 +239,7 @@ void TestAcquis::reglages()
     QFETCH(QString, suffixe);
     QFETCH(QString, unite);
     QFETCH(QString, ligne);
+    QFETCH(int, decompte);
 
     FenetreAcquis &f = Acquis();
     QAction *choisi = Item(item);
@@ -246,6 +249,7 @@ void TestAcquis::reglages()
         Graphe().Point(200, 200, Qt::red);
         EtatCommun.PositionX = 300;
         f.BoutonImprimer->setEnabled(true);
+        EtatCommun.DecompteAcq = 7;
         choisi->trigger();
 
         QCOMPARE(EtatCommun.NbBitsAcq, bits);
@@ -255,6 +259,7 @@ void TestAcquis::reglages()
         QCOMPARE(f.Timer->interval(), echantillonMs);
         QCOMPARE(EtatCommun.SuffixeGraduationAcq, suffixe);
         QCOMPARE(EtatCommun.UniteBaseAcq, unite);
+        QCOMPARE(EtatCommun.DecompteAcq, decompte);
         QCOMPARE(f.TextPort->text(), ligne);
         QVERIFY(choisi->isChecked());
         QMenu *sousMenu = f.Temps->actions().contains(choisi) ? f.Temps : f.Resolution;
