@@ -1,0 +1,72 @@
+// Start-up: from launching the process to its first window painted, mivor
+// against a bare Qt main window of the same size, each started alternately
+// and the median kept.
+#include "core/fenetres.h"
+#include "main_window/fenetre_menu.h"
+#include "support/banc.h"
+#include "support/ligne_boitier.h"
+#include "support/mesures.h"
+#include "support/tableau.h"
+
+#include <QApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <algorithm>
+#include <ctime>
+
+namespace {
+
+constexpr int Lancements = 15;
+
+qint64 HorlogeMonotone()
+{
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<qint64>(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+// ms from launch to the first paint, or a negative number if the program
+// did not get there.
+double Lancer(const QString &programme, QProcessEnvironment environnement)
+{
+    QProcess processus;
+    processus.setProgram(programme);
+    environnement.insert(QStringLiteral("MIVOR_LANCEMENT_NS"), QString::number(HorlogeMonotone()));
+    processus.setProcessEnvironment(environnement);
+    processus.start();
+    if (!processus.waitForFinished(30000))
+        return -1;
+    bool ok = false;
+    const qint64 ns = processus.readAllStandardOutput().trimmed().toLongLong(&ok);
+    return ok ? static_cast<double>(ns) / 1e6 : -1;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    PreparerBanc();
+    QApplication application(argc, argv);
+    LigneBoitier ligne;
+
+    QProcessEnvironment environnement = QProcessEnvironment::systemEnvironment();
+    environnement.insert(QStringLiteral("MIVOR_COM1"), ligne.CheminEsclave());
+    environnement.insert(QStringLiteral("MIVOR_LARGEUR"), QString::number(Menu().width()));
+    environnement.insert(QStringLiteral("MIVOR_HAUTEUR"), QString::number(Menu().height()));
+
+    std::vector<double> mivor;
+    std::vector<double> nue;
+    for (int i = 0; i < Lancements; ++i) {
+        mivor.push_back(Lancer(QStringLiteral(MIVOR_DEMARRAGE), environnement));
+        nue.push_back(Lancer(QStringLiteral(MIVOR_FENETRE_NUE), environnement));
+        ligne.OublierRecus();
+    }
+    const bool complet = std::none_of(mivor.begin(), mivor.end(), [](double t) { return t < 0; })
+                         && std::none_of(nue.begin(), nue.end(), [](double t) { return t < 0; });
+    const double tMivor = Mediane(mivor);
+    const double tNue = Mediane(nue);
+    ImprimerLigne({QStringLiteral("Start-up to first paint (ms, median of %1)").arg(Lancements),
+                   Chiffres(tMivor, 1), QStringLiteral("bare Qt window: %1 ms").arg(Chiffres(tNue, 1)),
+                   tMivor / tNue, Objectif(QStringLiteral("< 1.5×"), complet && tMivor < 1.5 * tNue)});
+    return 0;
+}

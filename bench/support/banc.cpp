@@ -1,0 +1,25 @@
+#include "support/banc.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+
+void PreparerBanc()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    for (int numero = 1; numero <= 4; ++numero)
+        DefinirPort(numero, QStringLiteral("/nonexistent/mivor-com%1").arg(numero));
+}
+
+void DefinirPort(int numero, const QString &chemin)
+{
+    qputenv(QByteArray("MIVOR_COM" + QByteArray::number(numero)).constData(), chemin.toLocal8Bit());
+}
+
+bool AttendreQue(const std::function<bool()> &condition, int delaiMs)
+{
+    const QDeadlineTimer limite(delaiMs);
+    while (!condition() && !limite.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+    return condition();
+}

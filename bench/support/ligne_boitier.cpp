@@ -1,0 +1,87 @@
+#include "support/ligne_boitier.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <termios.h>
+#include <unistd.h>
+
+LigneBoitier::LigneBoitier()
+{
+    m_horloge.start();
+    m_maitre = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (m_maitre < 0)
+        return;
+    if (grantpt(m_maitre) != 0 || unlockpt(m_maitre) != 0) {
+        ::close(m_maitre);
+        m_maitre = -1;
+        return;
+    }
+    m_esclave = QString::fromLocal8Bit(ptsname(m_maitre));
+    termios reglages{};
+    if (tcgetattr(m_maitre, &reglages) == 0) {
+        cfmakeraw(&reglages);
+        tcsetattr(m_maitre, TCSANOW, &reglages);
+    }
+    m_lecture = std::make_unique<QSocketNotifier>(m_maitre, QSocketNotifier::Read);
+    connect(m_lecture.get(), &QSocketNotifier::activated, this, &LigneBoitier::Lire);
+    m_ecriture = std::make_unique<QSocketNotifier>(m_maitre, QSocketNotifier::Write);
+    m_ecriture->setEnabled(false);
+    connect(m_ecriture.get(), &QSocketNotifier::activated, this, &LigneBoitier::Ecrire);
+}
+
+LigneBoitier::~LigneBoitier()
+{
+    m_lecture.reset();
+    m_ecriture.reset();
+    if (m_maitre >= 0)
+        ::close(m_maitre);
+}
+
+void LigneBoitier::OublierRecus()
+{
+    m_recus.clear();
+    m_instants.clear();
+}
+
+void LigneBoitier::LireMaintenant()
+{
+    Lire();
+}
+
+void LigneBoitier::Lire()
+{
+    char tampon[8192];
+    for (;;) {
+        const ssize_t n = ::read(m_maitre, tampon, sizeof tampon);
+        if (n <= 0)
+            break;
+        const qint64 instant = Horloge();
+        m_recus.append(tampon, static_cast<qsizetype>(n));
+        m_instants.insert(m_instants.end(), static_cast<std::size_t>(n), instant);
+        if (quandRecu)
+            quandRecu(static_cast<qsizetype>(n));
+    }
+}
+
+void LigneBoitier::Envoyer(const QByteArray &octets)
+{
+    if (m_envoyes == m_aEnvoyer.size()) {
+        m_aEnvoyer.clear();
+        m_envoyes = 0;
+    }
+    m_aEnvoyer += octets;
+    Ecrire();
+}
+
+void LigneBoitier::Ecrire()
+{
+    while (m_envoyes < m_aEnvoyer.size()) {
+        const ssize_t n = ::write(m_maitre, m_aEnvoyer.constData() + m_envoyes,
+                                  static_cast<size_t>(m_aEnvoyer.size() - m_envoyes));
+        if (n <= 0)
+            break;
+        m_envoyes += n;
+    }
+    m_ecriture->setEnabled(m_envoyes < m_aEnvoyer.size());
+}
