@@ -117,8 +117,8 @@ void Mesurer(FenetreAcquis &fenetre)
 QImage CaptureAcquisitionEn(const QString &resolution)
 {
     PreparerEtat();
+    // Hidden while it records, so that painting does not slow the run down.
     FenetreAcquis &fenetre = Acquis();
-    fenetre.show();
     Choisir(fenetre, resolution);
     Mesurer(fenetre);
     return AvecCadre(fenetre);
