@@ -78,17 +78,24 @@ Curseur *NouveauCurseur(QWidget *parent, int maximum, const QRect &zone, const Q
     return curseur;
 }
 
+// The six top-level entries must fit the window's fixed width whatever the
+// machine's fonts: an entry pushed behind the bar's extension button is out
+// of a screen reader's reach.
+void AjusterBarreMenus(QMenuBar *barre, int largeur)
+{
+    QFont police = barre->font();
+    while (barre->sizeHint().width() > largeur && police.pointSizeF() > 6) {
+        police.setPointSizeF(police.pointSizeF() - 0.25);
+        barre->setFont(police);
+    }
+}
+
 } // namespace
 
 FenetreMenu::FenetreMenu()
 {
     setWindowTitle(QStringLiteral("Mivor"));
     setWindowIcon(QIcon(QStringLiteral(":/images/icone.png")));
-    // The six top-level entries must fit the window's fixed width.
-    QFont policeMenus = menuBar()->font();
-    policeMenus.setPointSizeF(policeMenus.pointSizeF() * 0.85);
-    menuBar()->setFont(policeMenus);
-
     QMenu *connexion = menuBar()->addMenu(QStringLiteral("Port"));
     COM1 = connexion->addAction(QStringLiteral("Com1"), this, &FenetreMenu::COM1_Click);
     COM2 = connexion->addAction(QStringLiteral("Com2"), this, &FenetreMenu::COM2_Click);
@@ -101,6 +108,7 @@ FenetreMenu::FenetreMenu()
     AideEnLigne = menuBar()->addAction(QStringLiteral("Aide"), this, &FenetreMenu::AideEnLigne_Click);
     Apropos = menuBar()->addAction(QStringLiteral("A propos..."), this, &FenetreMenu::Apropos_Click);
     Quitte = menuBar()->addAction(QStringLiteral("Quitter"), this, &FenetreMenu::Quitte_Click);
+    AjusterBarreMenus(menuBar(), TailleTwips(9570, 6780).width());
 
     auto *schema = new SchemaConvertisseurs;
     Client = schema;

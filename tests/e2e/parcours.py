@@ -1,0 +1,260 @@
+"""End-to-end cases: a person working mivor through a screen reader, the box
+simulator on Com1 recording what reaches the line."""
+
+import math
+import sys
+import time
+import traceback
+
+from pilote import Atspi, Banc, attendre, etats, texte, xdotool
+
+GENERATEUR = "Conversion Numérique - Analogique"
+ACQUISITION = "Conversion Analogique - Numérique"
+
+
+def egal(obtenu, attendu, quoi):
+    if obtenu != attendu:
+        raise AssertionError("%s: got %r, expected %r" % (quoi, obtenu, attendu))
+
+
+def bits(valeur):
+    return [str((valeur >> i) & 1) for i in range(8)]
+
+
+def sinus_par_defaut():
+    """The generator's table at load, as bytes: 280 minus each sample."""
+    return [280 - round(math.sin((x - 29.5 + 128) / 47.55) * 127 + 153) for x in range(51, 351)]
+
+
+def quitter(mivor, boitier):
+    """Quitter: the program ends by itself and sends nothing more."""
+    avant = boitier.octets()
+    mivor.choisir(mivor.fenetre("Mivor"), "Quitter")
+    egal(mivor.attendre_fin(), 0, "exit code")
+    egal(boitier.octets(), avant, "bytes sent by Quitter")
+
+
+def verifier_sortie(mivor, valeur, tension):
+    mivor.attendre_texte("text", "Valeur décimale de sortie", str(valeur))
+    mivor.attendre_texte("text", "Tension de sortie (V)", tension)
+    for i, chiffre in enumerate(bits(valeur)):
+        cellule = mivor.trouver("check box", "Bit %d de la sortie" % i)
+        egal("checked" in etats(cellule), chiffre == "1", "bit %d of the output checked" % i)
+        egal(texte(mivor.trouver("text", "Chiffre du bit %d de la sortie" % i)), chiffre, "output bit %d" % i)
+    egal(Atspi.Value.get_current_value(mivor.trouver("slider", "Curseur de valeur décimale")), float(valeur),
+         "decimal slider")
+
+
+def demarrage(build):
+    with Banc(build) as (mivor, boitier):
+        principale = mivor.fenetre("Mivor")
+        egal(boitier.attendre_octets(2), [0, 0], "bytes at start-up")
+        for etiquette in ("DAC 08", "ADC 0804", "10V maxi", "Attention 5V maxi"):
+            mivor.trouver("label", etiquette, principale)
+        verifier_sortie(mivor, 0, "0")
+        egal(Atspi.Value.get_current_value(mivor.trouver("slider", "Curseur de tension")), 0.0, "voltage slider")
+        for nom in ["Valeur décimale d'entrée", "Tension d'entrée (V)"] + ["Bit %d de l'entrée" % i for i in range(8)]:
+            egal(texte(mivor.trouver("text", nom)), "", nom + " before any byte")
+        egal("checked" in etats(mivor.trouver("menu item", "Com1", principale, montre=False)), True, "Com1 checked")
+        quitter(mivor, boitier)
+        egal(boitier.octets(), [0, 0], "bytes of the whole session")
+
+
+def reception(valeur, tension):
+    def cas(build):
+        with Banc(build, "fixe:%d" % valeur) as (mivor, boitier):
+            mivor.attendre_texte("text", "Valeur décimale d'entrée", str(valeur))
+            mivor.attendre_texte("text", "Tension d'entrée (V)", tension)
+            for i, chiffre in enumerate(bits(valeur)):
+                mivor.attendre_texte("text", "Bit %d de l'entrée" % i, chiffre)
+            quitter(mivor, boitier)
+
+    return cas
+
+
+def curseur_decimal(build):
+    with Banc(build) as (mivor, boitier):
+        boitier.attendre_octets(2)
+        curseur = mivor.trouver("slider", "Curseur de valeur décimale")
+        Atspi.Value.set_current_value(curseur, 200.0)
+        attendre(lambda: Atspi.Value.get_current_value(curseur) == 200.0, "the slider at 200")
+        zone = curseur.get_extents(Atspi.CoordType.SCREEN)
+        # The handle of a 0..255 slider stands at about 200/255 of its width.
+        xdotool("mousemove", zone.x + zone.width * 200 // 255, zone.y + zone.height // 2, "click", 1)
+        egal(boitier.attendre_octets(3), [0, 0, 200], "bytes after the release")
+        verifier_sortie(mivor, 200, "7.84")
+        egal(Atspi.Value.get_current_value(mivor.trouver("slider", "Curseur de tension")), 784.0, "voltage slider")
+
+        # The keyboard path: an arrow key, then Tab away from the slider.
+        mivor.focaliser("Mivor")
+        xdotool("key", "Right")
+        attendre(lambda: Atspi.Value.get_current_value(curseur) == 201.0, "the slider at 201")
+        xdotool("key", "Tab")
+        egal(boitier.attendre_octets(4), [0, 0, 200, 201], "bytes after leaving the slider")
+        verifier_sortie(mivor, 201, "7.88")
+        quitter(mivor, boitier)
+
+
+def cellules_bits(build):
+    with Banc(build) as (mivor, boitier):
+        boitier.attendre_octets(2)
+        mivor.cliquer(mivor.trouver("check box", "Bit 3 de la sortie"))
+        egal(boitier.attendre_octets(3), [0, 0, 8], "bytes after clicking bit 3")
+        verifier_sortie(mivor, 8, "0.31")
+
+        mivor.focaliser("Mivor")
+        Atspi.Component.grab_focus(mivor.trouver("check box", "Bit 7 de la sortie"))
+        attendre(lambda: "focused" in etats(mivor.trouver("check box", "Bit 7 de la sortie")), "focus on bit 7")
+        xdotool("key", "space")
+        egal(boitier.attendre_octets(4), [0, 0, 8, 136], "bytes after Space on bit 7")
+
+        mivor.actionner(mivor.trouver("check box", "Bit 0 de la sortie"), "Toggle")
+        egal(boitier.attendre_octets(5), [0, 0, 8, 136, 137], "bytes after toggling bit 0")
+        verifier_sortie(mivor, 137, "5.37")
+        quitter(mivor, boitier)
+
+
+def ouvrir_generateur(mivor, boitier):
+    avant = len(boitier.attendre_octets(2))
+    mivor.choisir(mivor.fenetre("Mivor"), "Conversion Numérique-Analogique")
+    generateur = mivor.fenetre(GENERATEUR)
+    egal(boitier.attendre_octets(avant + 1)[avant:], [0], "byte sent when the generator opens")
+    return generateur
+
+
+def envoyer_vite(mivor, boitier, generateur, attendus):
+    avant = len(boitier.octets())
+    mivor.actionner(mivor.trouver("push button", "Envoyer", generateur))
+    octets = boitier.attendre_octets(avant + len(attendus))[avant:]
+    attendre(lambda: "enabled" in etats(mivor.trouver("push button", "Envoyer", generateur)),
+             "Envoyer enabled again")
+    egal(boitier.octets()[avant:], attendus, "bytes played at maximum speed")
+    return octets
+
+
+def generateur_carre(build):
+    with Banc(build) as (mivor, boitier):
+        generateur = ouvrir_generateur(mivor, boitier)
+        mivor.choisir(generateur, "Signaux  ", "Carré")
+        mivor.choisir(generateur, "Réglages  ", "Vitesse maximale")
+        attendre(lambda: "Vitesse maximale" in texte(mivor.trouver("text", "Ligne d'état", generateur)),
+                 "the status line in maximum speed")
+        envoyer_vite(mivor, boitier, generateur, [255] * 150 + [0] * 150)
+        mivor.choisir(generateur, "Quitter")
+        attendre(lambda: mivor.fermee(GENERATEUR), "the generator closed")
+        quitter(mivor, boitier)
+
+
+def generateur_repetition(build):
+    with Banc(build) as (mivor, boitier):
+        generateur = ouvrir_generateur(mivor, boitier)
+        mivor.choisir(generateur, "Réglages  ", "Répétition")
+        invite = mivor.fenetre("Répétition du graphe")
+        reponse = mivor.trouver("text", "Réponse", invite)
+        egal(texte(reponse), " 0", "count offered")
+        mivor.focaliser("Répétition du graphe")
+        xdotool("type", "30001")
+        xdotool("key", "Return")
+        attendre(lambda: texte(reponse) == " 0" and "showing" in etats(invite), "the prompt asked again")
+        xdotool("type", "1")
+        xdotool("key", "Return")
+        attendre(lambda: mivor.fermee("Répétition du graphe"), "the prompt closed")
+        ligne = mivor.trouver("text", "Ligne d'état", generateur)
+        attendre(lambda: texte(ligne).endswith("Répétition:  1"), "the count in the status line")
+        mivor.choisir(generateur, "Réglages  ", "Vitesse maximale")
+        envoyer_vite(mivor, boitier, generateur, sinus_par_defaut() * 2)
+        mivor.choisir(generateur, "Quitter")
+        attendre(lambda: mivor.fermee(GENERATEUR), "the generator closed")
+        quitter(mivor, boitier)
+
+
+def acquisition(build):
+    with Banc(build, "fixe:77") as (mivor, boitier):
+        mivor.choisir(mivor.fenetre("Mivor"), "Conversion Analogique-Numérique")
+        fenetre = mivor.fenetre(ACQUISITION)
+        ligne = texte(mivor.trouver("text", "Ligne d'état", fenetre))
+        egal(ligne, "Port: Com1    Résolution:  8 bits    Base de Temps: 1 seconde", "status line")
+        mivor.attendre_texte("text", "Valeur décimale d'entrée", "77")
+        mesure = mivor.trouver("push button", "Mesure", fenetre)
+        arreter = mivor.trouver("push button", "Arrêter", fenetre)
+        imprimer = mivor.trouver("push button", "Imprimer la courbe", fenetre)
+
+        # At 1 s the 500 points come at the timer's pace: the run ends by itself.
+        mivor.actionner(mesure)
+        attendre(lambda: "enabled" in etats(imprimer) and "enabled" in etats(mesure), "the run at 1 s to end")
+        egal("enabled" in etats(arreter), False, "Arrêter enabled after the run")
+
+        mivor.choisir(fenetre, "Réglages", "Base de Temps", "10 s")
+        attendre(lambda: texte(mivor.trouver("text", "Ligne d'état", fenetre)).endswith("10 secondes"),
+                 "the 10 s base in the status line")
+        mivor.actionner(mesure)
+        attendre(lambda: "enabled" in etats(arreter) and "enabled" not in etats(mesure), "the run to start")
+        mivor.actionner(arreter)
+        attendre(lambda: "enabled" in etats(mesure) and "enabled" not in etats(arreter), "the run to stop")
+        egal("enabled" in etats(imprimer), False, "Imprimer enabled after a stopped run")
+
+        mivor.choisir(fenetre, "Quitter")
+        attendre(lambda: mivor.fermee(ACQUISITION), "the acquisition window closed")
+        quitter(mivor, boitier)
+
+
+def a_propos(build):
+    with Banc(build) as (mivor, boitier):
+        mivor.choisir(mivor.fenetre("Mivor"), "A propos...")
+        message = mivor.fenetre("Auteur")
+        mivor.trouver("push button", "OK", message)
+        mivor.focaliser("Auteur")
+        xdotool("key", "Return")
+        attendre(lambda: mivor.fermee("Auteur"), "the message closed by Enter")
+        quitter(mivor, boitier)
+
+
+def port_absent(build):
+    with Banc(build) as (mivor, boitier):
+        principale = mivor.fenetre("Mivor")
+        boitier.attendre_octets(2)
+        mivor.choisir(principale, "Port", "Com3")
+        message = mivor.fenetre("Message d'erreur")
+        mivor.trouver("label", "Com3  n'existe pas sur cet ordinateur.", message)
+        mivor.actionner(mivor.trouver("push button", "OK", message))
+        attendre(lambda: mivor.fermee("Message d'erreur"), "the message closed")
+        attendre(lambda: "checked" in etats(mivor.trouver("menu item", "Com1", principale, montre=False)),
+                 "Com1 checked again")
+        quitter(mivor, boitier)
+
+
+CAS = [
+    ("demarrage", demarrage),
+    ("reception 100", reception(100, "1.960784")),
+    ("reception 200", reception(200, "3.921569")),
+    ("curseur decimal", curseur_decimal),
+    ("cellules de bits", cellules_bits),
+    ("a propos", a_propos),
+    ("port absent", port_absent),
+    ("generateur carre", generateur_carre),
+    ("generateur repetition", generateur_repetition),
+    ("acquisition", acquisition),
+]
+
+
+def main(build, filtre=""):
+    reussis = echoues = 0
+    for nom, cas in CAS:
+        if filtre not in nom:
+            continue
+        debut = time.monotonic()
+        try:
+            cas(build)
+        except Exception:  # one failing case must not stop the others
+            echoues += 1
+            print("FAIL %s (%.1f s)" % (nom, time.monotonic() - debut), flush=True)
+            traceback.print_exc(file=sys.stdout)
+        else:
+            reussis += 1
+            print("PASS %s (%.1f s)" % (nom, time.monotonic() - debut), flush=True)
+    print("%d passed, %d failed" % (reussis, echoues))
+    return 1 if echoues or not reussis else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(*sys.argv[1:]))

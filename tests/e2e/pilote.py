@@ -1,0 +1,240 @@
+"""Drives the real mivor through the accessibility bus, as a screen reader
+does, with the box simulator on Com1. Every wait is a poll with a deadline."""
+
+import os
+import selectors
+import subprocess
+import tempfile
+import time
+import warnings
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi  # noqa: E402
+
+warnings.filterwarnings("ignore", category=DeprecationWarning)
+
+DELAI = 10.0
+PAS = 0.02
+
+
+def attendre(condition, quoi, delai=DELAI):
+    """Polls condition until it returns something true; fails after delai."""
+    fin = time.monotonic() + delai
+    while True:
+        resultat = condition()
+        if resultat:
+            return resultat
+        if time.monotonic() > fin:
+            raise AssertionError("still waiting after %.0f s for %s" % (delai, quoi))
+        time.sleep(PAS)
+
+
+def xdotool(*arguments):
+    subprocess.run(["xdotool", *map(str, arguments)], check=True, stdout=subprocess.DEVNULL)
+
+
+class Boitier:
+    """mivor-boitier on a pseudo-terminal, logging every byte it receives."""
+
+    def __init__(self, build, dossier, entree):
+        self.journal = os.path.join(dossier, "journal")
+        commande = [os.path.join(build, "tools", "boitier", "mivor-boitier"), "--journal", self.journal]
+        commande += ["--silence"] if entree is None else ["--entree", entree]
+        self.processus = subprocess.Popen(commande, stdout=subprocess.PIPE, text=True)
+        self.esclave = self._lire_chemin()
+
+    def _lire_chemin(self):
+        with selectors.DefaultSelector() as attente:
+            attente.register(self.processus.stdout, selectors.EVENT_READ)
+            if not attente.select(DELAI):
+                raise AssertionError("the simulator printed no slave path")
+        return self.processus.stdout.readline().strip()
+
+    def octets(self):
+        try:
+            with open(self.journal) as journal:
+                return [int(ligne.split()[1]) for ligne in journal if ligne.endswith("\n")]
+        except FileNotFoundError:
+            return []
+
+    def attendre_octets(self, nombre, delai=DELAI):
+        """Waits until at least nombre bytes have arrived, then returns them all."""
+        attendre(lambda: len(self.octets()) >= nombre, "%d bytes on the line" % nombre, delai)
+        return self.octets()
+
+    def arreter(self):
+        self.processus.terminate()
+        self.processus.wait(DELAI)
+
+
+def chercher(racine, role, nom):
+    if racine is None:
+        return None
+    if racine.get_role_name() == role and racine.get_name() == nom:
+        return racine
+    for i in range(racine.get_child_count()):
+        trouve = chercher(racine.get_child_at_index(i), role, nom)
+        if trouve:
+            return trouve
+    return None
+
+
+def tient_dans(item, barre):
+    """True when the item lies wholly inside the bar."""
+    zone_item = item.get_extents(Atspi.CoordType.SCREEN)
+    zone_barre = barre.get_extents(Atspi.CoordType.SCREEN)
+    return zone_item.x + zone_item.width <= zone_barre.x + zone_barre.width
+
+
+def etats(objet):
+    return {etat.value_nick for etat in objet.get_state_set().get_states()}
+
+
+def texte(objet):
+    return Atspi.Text.get_text(objet, 0, -1)
+
+
+class Mivor:
+    """The program, started with Com1 on the simulator and the other ports absent."""
+
+    def __init__(self, build, boitier):
+        env = dict(os.environ)
+        env.pop("QT_QPA_PLATFORM", None)
+        env.update(
+            QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+            LC_ALL="C.UTF-8",
+            MIVOR_COM1=boitier.esclave,
+            MIVOR_COM2="/nonexistent/mivor-com2",
+            MIVOR_COM3="/nonexistent/mivor-com3",
+            MIVOR_COM4="/nonexistent/mivor-com4",
+        )
+        self.processus = subprocess.Popen([os.path.join(build, "mivor")], env=env)
+        self._connus = {}
+        self.application = attendre(self._application, "mivor on the accessibility bus")
+
+    def _application(self):
+        bureau = Atspi.get_desktop(0)
+        for i in range(bureau.get_child_count()):
+            application = bureau.get_child_at_index(i)
+            if application is not None and application.get_process_id() == self.processus.pid:
+                return application
+        return None
+
+    def trouver(self, role, nom, dans=None, delai=DELAI, montre=True):
+        """Waits for a control by role and accessible name, showing on screen
+        unless montre is false (an item of a closed menu)."""
+        cle = (role, nom, dans.path if dans else None)
+
+        def present(objet):
+            if objet is None:
+                return None
+            vus = etats(objet)
+            return objet if "defunct" not in vus and (not montre or "showing" in vus) else None
+
+        def cherche():
+            # A walk of the whole tree costs many calls on the bus: a control
+            # found once is asked again directly while it lives.
+            objet = present(self._connus.get(cle))
+            if objet is None:
+                racine = dans or self.application
+                racine.clear_cache()
+                objet = present(chercher(racine, role, nom))
+            if objet is not None:
+                self._connus[cle] = objet
+            return objet
+
+        return attendre(cherche, "%s '%s'" % (role, nom), delai)
+
+    def fenetre(self, titre, delai=DELAI):
+        """Waits for a top-level window, dialog or frame, by its title."""
+        return attendre(lambda: self._fenetre_ouverte(titre), "window '%s'" % titre, delai)
+
+    def _fenetre_ouverte(self, titre):
+        """The showing top-level window with that title; windows are the
+        application's own children."""
+        self.application.clear_cache()
+        for i in range(self.application.get_child_count()):
+            fenetre = self.application.get_child_at_index(i)
+            if fenetre is not None and fenetre.get_name() == titre and "showing" in etats(fenetre):
+                return fenetre
+        return None
+
+    def fermee(self, titre):
+        return self._fenetre_ouverte(titre) is None
+
+    def attendre_texte(self, role, nom, attendu, dans=None):
+        objet = self.trouver(role, nom, dans)
+        attendre(lambda: texte(objet) == attendu,
+                 "%s '%s' to read '%s' (reads '%s')" % (role, nom, attendu, texte(objet)))
+
+    def actionner(self, objet, action="Press"):
+        """Runs an accessible action; for actions that open no modal window."""
+        for i in range(objet.get_n_actions()):
+            if objet.get_action_name(i) == action:
+                objet.do_action(i)
+                return
+        raise AssertionError("%s '%s' has no action %s" % (objet.get_role_name(), objet.get_name(), action))
+
+    def cliquer(self, objet):
+        """A mouse click at the middle of a control: never blocks on a modal
+        window. No --sync: it waits for a motion, and there is none when the
+        pointer already stands there."""
+        zone = objet.get_extents(Atspi.CoordType.SCREEN)
+        xdotool("mousemove", zone.x + zone.width // 2, zone.y + zone.height // 2, "click", 1)
+
+    def choisir(self, fenetre, *chemin):
+        """Opens a menu path with the mouse, the way a person does, item by item."""
+        for nom in chemin:
+            item = self.trouver("menu item", nom, fenetre)
+            barre = item.get_parent()
+            if barre.get_role_name() == "menu bar" and not tient_dans(item, barre):
+                raise AssertionError("'%s' lies behind the menu bar's extension button, out of a "
+                                     "screen reader's reach" % nom)
+            self.cliquer(item)
+
+    def focaliser(self, titre):
+        """Gives the keyboard focus to the top-level window with that title."""
+        fenetres = attendre(lambda: self._fenetres_x(titre), "X window '%s'" % titre)
+        xdotool("windowfocus", "--sync", fenetres[-1])
+
+    def _fenetres_x(self, titre):
+        sortie = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.processus.pid),
+                                 "--name", "^%s$" % titre], capture_output=True, text=True)
+        return sortie.stdout.split()
+
+    def attendre_fin(self, delai=DELAI):
+        fin = time.monotonic() + delai
+        while self.processus.poll() is None:
+            if time.monotonic() > fin:
+                raise AssertionError("mivor still running after Quitter")
+            time.sleep(PAS)
+        return self.processus.returncode
+
+    def tuer(self):
+        if self.processus.poll() is None:
+            self.processus.kill()
+            self.processus.wait(DELAI)
+
+
+class Banc:
+    """One simulator and one mivor for one case, cleaned up afterwards."""
+
+    def __init__(self, build, entree=None):
+        self.dossier = tempfile.TemporaryDirectory(prefix="mivor-e2e-")
+        self.boitier = Boitier(build, self.dossier.name, entree)
+        try:
+            self.mivor = Mivor(build, self.boitier)
+        except BaseException:
+            self.boitier.arreter()
+            raise
+
+    def __enter__(self):
+        return self.mivor, self.boitier
+
+    def __exit__(self, *erreur):
+        self.mivor.tuer()
+        self.boitier.arreter()
+        self.dossier.cleanup()
+        return False
