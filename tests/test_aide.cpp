@@ -107,6 +107,8 @@ private slots:
     void document_texteFrancais_data();
     void document_texteFrancais();
     void document_chaquePageALuiDuTexte();
+    void document_sommaire_data();
+    void document_sommaire();
     void document_policesEmbarquees();
     void document_premierePageRendue();
 
@@ -217,6 +219,36 @@ void TestAide::document_chaquePageALuiDuTexte()
         // Beyond the running title and the page number
         QVERIFY2(pages[i].simplified().size() > 300, qPrintable(QStringLiteral("page %1 is nearly empty").arg(i + 1)));
     }
+}
+
+void TestAide::document_sommaire_data()
+{
+    QTest::addColumn<QString>("entree");
+    QTest::addColumn<QString>("titre");
+    QTest::newRow("1") << QStringLiteral("la fenêtre principale") << QStringLiteral("1. Prise en main");
+    QTest::newRow("2") << QStringLiteral("échelles et exemples") << QStringLiteral("2. Le démonstrateur de conversion");
+    QTest::newRow("3") << QStringLiteral("mesure, impression") << QStringLiteral("3. La fenêtre d'acquisition");
+    QTest::newRow("4") << QStringLiteral("réglages, envoi, impression") << QStringLiteral("4. Le générateur de signaux");
+    QTest::newRow("5") << QStringLiteral("essais, caractéristiques") << QStringLiteral("5. Le boîtier d'interface");
+    QTest::newRow("6") << QStringLiteral("les adaptateurs USB") << QStringLiteral("6. Travailler sans matériel");
+    QTest::newRow("7") << QStringLiteral("Messages et dépannage") << QStringLiteral("7. Messages et dépannage");
+}
+
+// The table of contents gives the page each chapter really starts on.
+void TestAide::document_sommaire()
+{
+    QFETCH(QString, entree);
+    QFETCH(QString, titre);
+    const QStringList pages = m_texte.split(QLatin1Char('\f'));
+    int page = 0;
+    for (int i = 1; i < pages.size() && page == 0; ++i) {
+        if (pages[i].contains(QLatin1Char('\n') + titre + QLatin1Char('\n')))
+            page = i + 1;
+    }
+    QVERIFY2(page > 1, qPrintable(titre));
+    const QString sommaire = pages.first().simplified();
+    QVERIFY2(sommaire.contains(entree + QLatin1Char(' ') + QString::number(page) + QLatin1Char(' ')),
+             qPrintable(QStringLiteral("%1 should be on page %2").arg(titre).arg(page)));
 }
 
 void TestAide::document_policesEmbarquees()

@@ -13,10 +13,15 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
+#include <QMap>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTimer>
 #include <QUrl>
+#include <QWidget>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <map>
 
@@ -77,6 +82,26 @@ void SansLigatures(QTextDocument &document)
     tout.mergeCharFormat(espacement);
 }
 
+// Writes into the table of contents the page where each chapter starts: the
+// mark "§n" stands for the page of the heading "n. ...". A heading's last line
+// always lies on its page, whereas its block may start on the page before.
+void NumeroterSommaire(QTextDocument &document)
+{
+    const qreal hauteur = document.pageSize().height();
+    QMap<QString, int> pages;
+    for (QTextBlock bloc = document.begin(); bloc.isValid(); bloc = bloc.next()) {
+        if (bloc.blockFormat().headingLevel() != 1)
+            continue;
+        const qreal bas = document.documentLayout()->blockBoundingRect(bloc).bottom() - 1;
+        pages.insert(bloc.text().section(QLatin1Char('.'), 0, 0), int(bas / hauteur) + 1);
+    }
+    static const QRegularExpression marque(QStringLiteral("§(\\d+)"));
+    for (QTextCursor trouve = document.find(marque); !trouve.isNull(); trouve = document.find(marque, trouve)) {
+        const QString chapitre = trouve.selectedText().mid(1);
+        trouve.insertText(QString::number(pages.value(chapitre)));
+    }
+}
+
 void DessinerEntete(QPainter &peintre, const QRectF &page, qreal mm, int numero, int total)
 {
     QFont police(QStringLiteral("DejaVu Sans"));
@@ -103,6 +128,7 @@ bool Imprimer(QTextDocument &document, QPdfWriter &pdf)
     const QRectF page(0, 0, pdf.width(), pdf.height());
     const QRectF corps(0, 11 * mm, page.width(), page.height() - 19 * mm);
     document.setPageSize(corps.size());
+    NumeroterSommaire(document);
     const int total = document.pageCount();
     for (int n = 0; n < total; ++n) {
         if (n > 0)
@@ -112,12 +138,33 @@ bool Imprimer(QTextDocument &document, QPdfWriter &pdf)
         peintre.setClipRect(corps);
         peintre.translate(corps.left(), corps.top() - n * corps.height());
         QAbstractTextDocumentLayout::PaintContext contexte;
-        contexte.clip = QRectF(0, n * corps.height(), corps.width(), corps.height());
+        // A line that starts exactly where the next page starts belongs there:
+        // drawn here under the clip, it would still be in the page's text.
+        contexte.clip = QRectF(0, n * corps.height(), corps.width(), corps.height() - 1);
         contexte.palette.setColor(QPalette::Text, Qt::black);
         document.documentLayout()->draw(&peintre, contexte);
         peintre.restore();
     }
     return peintre.end();
+}
+
+// The windows belong to the program and may change: a window that opens
+// modally while they are driven here is closed, and a build that hangs
+// fails instead of holding the build up.
+void Surveiller(QApplication &application)
+{
+    auto *surveillance = new QTimer(&application);
+    QObject::connect(surveillance, &QTimer::timeout, [] {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            std::fprintf(stderr, "closing unexpected window: %s\n", qPrintable(modal->windowTitle()));
+            modal->close();
+        }
+    });
+    surveillance->start(200);
+    QTimer::singleShot(60000, &application, [] {
+        std::fprintf(stderr, "building the help document took over a minute\n");
+        std::_Exit(1);
+    });
 }
 
 } // namespace
@@ -132,6 +179,7 @@ int main(int argc, char *argv[])
         return 2;
     }
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    Surveiller(application);
 
     const QDir dossier(QString::fromLocal8Bit(argv[1]));
     QFile guide(dossier.filePath(QStringLiteral("guide.html")));
