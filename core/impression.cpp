@@ -39,9 +39,8 @@ QRect ZoneCliente(QWidget &fenetre)
     return zone;
 }
 
-// Through the view transform rather than a scaled world transform: the
-// widgets then paint straight onto the page, texts as texts, instead of
-// through a screen-sized pixmap blown up to the page.
+// Scaled through the view transform: with a scaled world transform Qt would
+// render the widgets into a screen-sized pixmap and blow it up to the page.
 void Dessiner(QWidget &fenetre, const QRect &zone, QPrinter &imprimante, QPainter &peintre)
 {
     const QSizeF page = imprimante.pageRect(QPrinter::DevicePixel).size();
