@@ -109,7 +109,8 @@ void Mesurer(FenetreAcquis &fenetre)
     EtatCommun.PositionX = 51;
     EtatCommun.ValeurEntree = LectureSimulee();
     mesure->click();
-    source.start(0);
+    source.setTimerType(Qt::PreciseTimer);
+    source.start(1);
     QTimer::singleShot(4000, &boucle, &QEventLoop::quit);
     boucle.exec();
 }

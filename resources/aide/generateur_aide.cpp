@@ -187,7 +187,8 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "cannot read %s\n", qPrintable(guide.fileName()));
         return 1;
     }
-    const QString source = QString::fromUtf8(guide.readAll());
+    const QString source =
+        QString::fromUtf8(guide.readAll()).replace(QStringLiteral("@VERSION@"), QStringLiteral(MIVOR_VERSION));
 
     QPdfWriter pdf(QString::fromLocal8Bit(argv[2]));
     pdf.setPageSize(QPageSize(QPageSize::A4));
