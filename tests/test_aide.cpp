@@ -5,6 +5,7 @@
 #include "support/modal.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -85,6 +86,17 @@ bool EcrireLecteurFictif(const QString &dossier)
     script.close();
     return script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
+
+// PATH leads to an empty folder while it lives: no viewer can be found.
+class SansProgrammes {
+public:
+    SansProgrammes() : m_ancien(qgetenv("PATH")) { qputenv("PATH", m_vide.path().toLocal8Bit()); }
+    ~SansProgrammes() { qputenv("PATH", m_ancien); }
+
+private:
+    QTemporaryDir m_vide;
+    QByteArray m_ancien;
+};
 
 QString Lire(const QString &chemin)
 {
@@ -294,10 +306,11 @@ void TestAide::sansLecteur_messageEtLeProgrammeContinue_data()
     QTest::newRow("appel direct") << QStringLiteral("direct");
 }
 
-// The offscreen platform opens no document, as a desktop without a viewer.
+// No viewer on PATH; the offscreen platform opens no document at all.
 void TestAide::sansLecteur_messageEtLeProgrammeContinue()
 {
     QFETCH(QString, commande);
+    const SansProgrammes sansLecteur;
     MessageVu message;
     NoterMessage(&message);
     if (commande == u"menu")
@@ -316,11 +329,10 @@ void TestAide::sansLecteur_messageEtLeProgrammeContinue()
 void TestAide::sansLecteurSousX_message()
 {
     if (!EstEnfant()) {
-        QTemporaryDir vide;
-        QVERIFY(vide.isValid());
-        Relancer("sansLecteurSousX_message", {QStringLiteral("PATH=") + vide.path()}, true);
+        Relancer("sansLecteurSousX_message", {}, true);
         return;
     }
+    const SansProgrammes sansLecteur;
     QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
     MessageVu message;
     NoterMessage(&message);
