@@ -178,7 +178,9 @@ void PortSerie::SurErreur(QSerialPort::SerialPortError erreur)
 {
     // The box vanished (cable pulled, pty hung up): close the port so the
     // dead descriptor cannot spin the event loop; choosing the port again
-    // re-opens it.
-    if (erreur == QSerialPort::ResourceError && EstOuvert())
+    // re-opens it. A hung-up line reads as an I/O error, which QSerialPort
+    // reports as ReadError while leaving its notifier armed.
+    const bool ligneMorte = erreur == QSerialPort::ResourceError || erreur == QSerialPort::ReadError;
+    if (ligneMorte && EstOuvert())
         m_port.close();
 }
