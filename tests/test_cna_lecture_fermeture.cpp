@@ -88,7 +88,10 @@ void TestCnaLectureFermeture::fermerPendantLaVitesseMaximale()
         }
     });
     lecteur.start(1);
-    fenetre->BoutonSortir->click();
+    // Opened modally from the main window, as the user does, so that the
+    // unload happens inside nested event loops as it would there.
+    QTimer::singleShot(0, this, [&] { fenetre->BoutonSortir->click(); });
+    Menu().Cvna->trigger();
     lecteur.stop();
 
     QVERIFY(fermee);
