@@ -20,4 +20,5 @@ const TableNomsAccessibles &TableAccessiblesAcquis()
 void NommerAccessibles(FenetreAcquis &fenetre)
 {
     AppliquerNomsAccessibles(fenetre, TableAccessiblesAcquis());
+    OuvrirMenusAuClavier(fenetre);
 }

@@ -26,7 +26,11 @@ void AppliquerNomsAccessibles(QWidget &fenetre, const TableNomsAccessibles &tabl
 void AjouterTableau(TableNomsAccessibles &table, const QString &objet, int premier, int nombre,
                     const QString &modeleNom, int decalageIndex = 0);
 
-// The table of each window and the call that applies it at load.
+// Alt then arrows and Enter work the window's menus.
+void OuvrirMenusAuClavier(QWidget &fenetre);
+
+// The table of each window, and the call that applies it at load (and opens
+// the window's menus to the keyboard).
 const TableNomsAccessibles &TableAccessiblesMenu();
 const TableNomsAccessibles &TableAccessiblesAcquis();
 const TableNomsAccessibles &TableAccessiblesCna();

@@ -31,4 +31,5 @@ const TableNomsAccessibles &TableAccessiblesCna()
 void NommerAccessibles(FenetreCna &fenetre)
 {
     AppliquerNomsAccessibles(fenetre, TableAccessiblesCna());
+    OuvrirMenusAuClavier(fenetre);
 }

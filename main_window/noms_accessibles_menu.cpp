@@ -126,6 +126,7 @@ void NommerAccessibles(FenetreMenu &fenetre)
     Q_UNUSED(fabriqueInstallee);
     DonnerNomsObjets(fenetre);
     AppliquerNomsAccessibles(fenetre, TableAccessiblesMenu());
+    OuvrirMenusAuClavier(fenetre);
     for (std::size_t i = 0; i < fenetre.FrameTextBit.size(); ++i) {
         CelluleBit *cellule = fenetre.FrameTextBit[i];
         QObject::connect(fenetre.TextBit[i], &QLineEdit::textChanged, cellule,

@@ -209,6 +209,29 @@ def a_propos(build):
         quitter(mivor, boitier)
 
 
+def menus_au_clavier(build):
+    """Alt takes the menu bar, arrows move along it and into a menu, Enter runs the item."""
+    with Banc(build) as (mivor, boitier):
+        boitier.attendre_octets(2)
+        mivor.focaliser("Mivor")
+        xdotool("key", "alt", "Right", "Right", "Right", "Right", "Return")
+        mivor.fenetre("Auteur")
+        mivor.focaliser("Auteur")
+        xdotool("key", "Return")
+        attendre(lambda: mivor.fermee("Auteur"), "the message closed by Enter")
+
+        generateur = ouvrir_generateur(mivor, boitier)
+        mivor.focaliser(GENERATEUR)
+        # Réglages, then up from its first item to the last: Vitesse maximale.
+        xdotool("key", "alt", "Right", "Down", "Up", "Return")
+        attendre(lambda: "checked" in etats(mivor.trouver("menu item", "Vitesse maximale", generateur, montre=False)),
+                 "Vitesse maximale checked from the keyboard")
+        mivor.focaliser(GENERATEUR)
+        xdotool("key", "alt", "Right", "Right", "Return")
+        attendre(lambda: mivor.fermee(GENERATEUR), "the generator closed from the keyboard")
+        quitter(mivor, boitier)
+
+
 def port_absent(build):
     with Banc(build) as (mivor, boitier):
         principale = mivor.fenetre("Mivor")
@@ -231,6 +254,7 @@ CAS = [
     ("cellules de bits", cellules_bits),
     ("a propos", a_propos),
     ("port absent", port_absent),
+    ("menus au clavier", menus_au_clavier),
     ("generateur carre", generateur_carre),
     ("generateur repetition", generateur_repetition),
     ("acquisition", acquisition),
