@@ -1,0 +1,115 @@
+// Maximum-speed playback with the box reading on a thread of its own, as a
+// real box or the simulator would: the rate the program alone reaches on an
+// unpaced pseudo-terminal, and the user-interface thread's own cost per
+// sample, which is the rate it would reach with a core to itself.
+#include "core/etat_commun.h"
+#include "core/fenetres.h"
+#include "core/kestal.h"
+#include "generator/fenetre_cna.h"
+#include "main_window/fenetre_menu.h"
+#include "support/banc.h"
+#include "support/tableau.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+
+#include <atomic>
+#include <fcntl.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <termios.h>
+#include <thread>
+#include <time.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr double DebitLigne = 960;
+constexpr int Passes = 100;
+constexpr qint64 Echantillons = Passes * 300;
+
+qint64 TempsProcesseurFil()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<qint64>(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+// The box's end of the line, drained as fast as the kernel hands it over.
+class BoiteSurSonFil {
+public:
+    BoiteSurSonFil()
+    {
+        m_maitre = posix_openpt(O_RDWR | O_NOCTTY);
+        if (m_maitre < 0 || grantpt(m_maitre) != 0 || unlockpt(m_maitre) != 0)
+            return;
+        termios reglages{};
+        tcgetattr(m_maitre, &reglages);
+        cfmakeraw(&reglages);
+        tcsetattr(m_maitre, TCSANOW, &reglages);
+        m_esclave = QString::fromLocal8Bit(ptsname(m_maitre));
+        m_fil = std::thread([this] {
+            char tampon[4096];
+            while (!m_fin) {
+                pollfd attente{m_maitre, POLLIN, 0};
+                if (::poll(&attente, 1, 100) > 0 && ::read(m_maitre, tampon, sizeof tampon) <= 0)
+                    break;
+            }
+        });
+    }
+    ~BoiteSurSonFil()
+    {
+        m_fin = true;
+        if (m_fil.joinable())
+            m_fil.join();
+        if (m_maitre >= 0)
+            ::close(m_maitre);
+    }
+
+    QString CheminEsclave() const { return m_esclave; }
+
+private:
+    int m_maitre = -1;
+    QString m_esclave;
+    std::atomic<bool> m_fin{false};
+    std::thread m_fil;
+};
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    PreparerBanc();
+    BoiteSurSonFil boite;
+    DefinirPort(1, boite.CheminEsclave());
+    QApplication application(argc, argv);
+    Main();
+    if (!Menu().MSComm1.EstOuvert()) {
+        ImprimerLigne({QStringLiteral("Maximum-speed playback, box on its own thread"),
+                       QStringLiteral("port did not open"), boite.CheminEsclave(), std::nullopt,
+                       Objectif(QStringLiteral("runs"), false)});
+        return 1;
+    }
+    Cna().Performance->trigger();
+    EtatCommun.RepetitionsCna = Passes - 1;
+
+    QElapsedTimer chrono;
+    chrono.start();
+    const qint64 processeurAvant = TempsProcesseurFil();
+    Cna().BoutonSortir_Click();
+    const double secondes = static_cast<double>(chrono.nsecsElapsed()) / 1e9;
+    const double secondesFil = static_cast<double>(TempsProcesseurFil() - processeurAvant) / 1e9;
+
+    const double debit = static_cast<double>(Echantillons) / secondes;
+    const double debitFil = static_cast<double>(Echantillons) / secondesFil;
+    ImprimerLigne({QStringLiteral("Maximum-speed playback, box on its own thread (samples/s)"), Chiffres(debit),
+                   QStringLiteral("960 bytes/s line rate"), debit / DebitLigne,
+                   Objectif(QStringLiteral("≥ 50×"), debit >= 50 * DebitLigne)});
+    ImprimerLigne({QStringLiteral("Maximum-speed playback, per CPU second of the UI thread (samples/s)"),
+                   Chiffres(debitFil)
+                       + QStringLiteral(" (%1 µs a sample)").arg(Chiffres(secondesFil / Echantillons * 1e6, 2)),
+                   QStringLiteral("960 bytes/s line rate"), debitFil / DebitLigne,
+                   Objectif(QStringLiteral("≥ 50×"), debitFil >= 50 * DebitLigne)});
+    return 0;
+}
