@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStyle>
 #include <QTest>
 
 namespace {
@@ -108,6 +109,8 @@ private slots:
     void menusOntUnTexte();
     void entreesDeMenuDansLaBarre_data();
     void entreesDeMenuDansLaBarre();
+    void barresDeMenusAuClavier_data() { entreesDeMenuDansLaBarre_data(); }
+    void barresDeMenusAuClavier();
     void controlesAtteintsParTab_data() { tableTrouveChaqueControle_data(); }
     void controlesAtteintsParTab();
     void boutonParDefaut_data();
@@ -205,6 +208,13 @@ void TestAccessibilite::entreesDeMenuDansLaBarre()
         for (QAction *entree : barre->actions())
             QVERIFY2(barre->rect().contains(barre->actionGeometry(entree)), qPrintable(entree->text()));
     }
+}
+
+void TestAccessibilite::barresDeMenusAuClavier()
+{
+    QFETCH(QString, fenetre);
+    for (QMenuBar *barre : Charger(fenetre).widget->findChildren<QMenuBar *>())
+        QVERIFY(barre->style()->styleHint(QStyle::SH_MenuBar_AltKeyNavigation, nullptr, barre));
 }
 
 void TestAccessibilite::controlesAtteintsParTab()
