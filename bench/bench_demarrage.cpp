@@ -54,19 +54,28 @@ int main(int argc, char *argv[])
     environnement.insert(QStringLiteral("MIVOR_LARGEUR"), QString::number(Menu().width()));
     environnement.insert(QStringLiteral("MIVOR_HAUTEUR"), QString::number(Menu().height()));
 
+    QProcessEnvironment avecTexte = environnement;
+    avecTexte.insert(QStringLiteral("MIVOR_ETIQUETTE"), QStringLiteral("1"));
+
     std::vector<double> mivor;
     std::vector<double> nue;
+    std::vector<double> etiquette;
     for (int i = 0; i < Lancements; ++i) {
         mivor.push_back(Lancer(QStringLiteral(MIVOR_DEMARRAGE), environnement));
         nue.push_back(Lancer(QStringLiteral(MIVOR_FENETRE_NUE), environnement));
+        etiquette.push_back(Lancer(QStringLiteral(MIVOR_FENETRE_NUE), avecTexte));
         ligne.OublierRecus();
     }
-    const bool complet = std::none_of(mivor.begin(), mivor.end(), [](double t) { return t < 0; })
-                         && std::none_of(nue.begin(), nue.end(), [](double t) { return t < 0; });
+    const auto aEchoue = [](const std::vector<double> &temps) {
+        return std::any_of(temps.begin(), temps.end(), [](double t) { return t < 0; });
+    };
+    const bool complet = !aEchoue(mivor) && !aEchoue(nue) && !aEchoue(etiquette);
     const double tMivor = Mediane(mivor);
     const double tNue = Mediane(nue);
     ImprimerLigne({QStringLiteral("Start-up to first paint (ms, median of %1)").arg(Lancements),
-                   Chiffres(tMivor, 1), QStringLiteral("bare Qt window: %1 ms").arg(Chiffres(tNue, 1)),
+                   Chiffres(tMivor, 1),
+                   QStringLiteral("bare Qt window: %1 ms (with one text label: %2 ms)")
+                       .arg(Chiffres(tNue, 1), Chiffres(Mediane(etiquette), 1)),
                    tMivor / tNue, Objectif(QStringLiteral("< 1.5×"), complet && tMivor < 1.5 * tNue)});
     return 0;
 }

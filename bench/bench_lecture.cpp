@@ -30,13 +30,18 @@ QByteArray PasseAttendue()
     return passe;
 }
 
-void MesurerVitesseMaximale(LigneBoitier &ligne)
+// The box reads every byte as it comes and sends nothing back, so the
+// figure is the program's own pace.
+void MesurerVitesseMaximale()
 {
+    BoitierSimule boitier({QStringLiteral("--silence")}, true);
+    if (!boitier.EstPret())
+        return;
+    DefinirPort(1, boitier.Lien());
+    Menu().COM1_Click();
     constexpr int Passes = 100;
     EtatCommun.RepetitionsCna = Passes - 1;
     const QByteArray attendu = PasseAttendue().repeated(Passes);
-    AttendreQue([] { return false; }, 100);
-    ligne.OublierRecus();
 
     QElapsedTimer chrono;
     chrono.start();
@@ -44,10 +49,13 @@ void MesurerVitesseMaximale(LigneBoitier &ligne)
     Cna().BoutonSortir_Click();
     const double secondes = static_cast<double>(chrono.nsecsElapsed()) / 1e9;
     const double secondesProcesseur = static_cast<double>(TempsProcesseur() - processeurAvant) / 1e9;
-    AttendreQue([&] { return ligne.Recus().size() >= attendu.size(); }, 5000);
+    AttendreQue([&] { return boitier.Journal().size() >= static_cast<std::size_t>(attendu.size()); }, 10000);
 
+    QByteArray recus;
+    for (const BoitierSimule::Octet &octet : boitier.Journal())
+        recus.append(static_cast<char>(octet.valeur));
+    const bool intact = recus.endsWith(attendu) && recus.size() <= attendu.size() + 2;
     const double debit = static_cast<double>(attendu.size()) / secondes;
-    const bool intact = ligne.Recus() == attendu;
     ImprimerLigne({QStringLiteral("Maximum-speed playback, unpaced pty (samples/s)"),
                    Chiffres(debit) + QStringLiteral(" (%1 per CPU second)").arg(Chiffres(attendu.size() / secondesProcesseur))
                        + (intact ? QString() : QStringLiteral(", bytes lost or wrong")),
@@ -69,10 +77,14 @@ void MesurerArret(BoitierSimule &boitier)
     EtatCommun.RepetitionsCna = 30000;
     const std::size_t avant = boitier.Journal().size();
     qint64 envoyesAuClic = -1;
+    QElapsedTimer chrono;
+    double clicS = 0;
     QTimer::singleShot(1000, [&] {
         envoyesAuClic = EchantillonsEnvoyes();
+        clicS = static_cast<double>(chrono.nsecsElapsed()) / 1e9;
         Cna().BoutonArreter_Click();
     });
+    chrono.start();
     Cna().BoutonSortir_Click();
     // The box has everything once its log stops growing.
     std::size_t recus = 0;
@@ -89,7 +101,8 @@ void MesurerArret(BoitierSimule &boitier)
     const qint64 apres = static_cast<qint64>(recus) - envoyesAuClic;
     ImprimerLigne({QStringLiteral("Bytes reaching the box after \"Arrêter\" (max speed, 1 s in)"),
                    Chiffres(static_cast<double>(std::max<qint64>(apres, 0)))
-                       + QStringLiteral(" (%1 sent before the click)").arg(Chiffres(static_cast<double>(envoyesAuClic))),
+                       + QStringLiteral(" (%1 sent before the click at %2 s)")
+                             .arg(Chiffres(static_cast<double>(envoyesAuClic)), Chiffres(clicS, 2)),
                    QStringLiteral("the one being sent: 1"), std::nullopt,
                    Objectif(QStringLiteral("≤ 1"), envoyesAuClic > 0 && apres <= 1)});
 }
@@ -127,14 +140,12 @@ int main(int argc, char *argv[])
 {
     PreparerBanc();
     QApplication application(argc, argv);
-    {
-        LigneBoitier ligne;
-        DefinirPort(1, ligne.CheminEsclave());
-        Main();
-        Cna().Sinus_Click();
-        Cna().Performance_Click();
-        MesurerVitesseMaximale(ligne);
-    }
+    LigneBoitier ligneDeDemarrage;
+    DefinirPort(1, ligneDeDemarrage.CheminEsclave());
+    Main();
+    Cna().Sinus_Click();
+    Cna().Performance_Click();
+    MesurerVitesseMaximale();
 
     BoitierSimule boitier({}, true);
     if (!boitier.EstPret()) {

@@ -127,6 +127,7 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
+    void cleanupTestCase();
     void boitierDisparait_pendantAcquisition();
     void boitierDisparait_pendantLectureMinuterie();
     void boitierDisparait_pendantLectureVitesseMaximale();
@@ -164,6 +165,12 @@ void TestPannes::cleanup()
         DechargerAcquis();
     if (CnaChargee())
         DechargerCna();
+}
+
+// An open port keeps a lock file that only closing removes.
+void TestPannes::cleanupTestCase()
+{
+    Menu().MSComm1.Fermer();
 }
 
 void TestPannes::BrancherNouveauBoitier(int lecture)

@@ -1,5 +1,7 @@
 // Starts exactly as mivor does, and quits on the first paint.
+#include "core/fenetres.h"
 #include "core/kestal.h"
+#include "main_window/fenetre_menu.h"
 #include "outils/premier_dessin.h"
 
 #include <QApplication>
@@ -10,5 +12,8 @@ int main(int argc, char *argv[])
     QApplication::setQuitOnLastWindowClosed(false);
     PremierDessin::Installer();
     Main();
-    return QApplication::exec();
+    const int code = QApplication::exec();
+    // Closing the port removes its lock file.
+    Menu().MSComm1.Fermer();
+    return code;
 }

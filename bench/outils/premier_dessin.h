@@ -7,12 +7,11 @@
 #include <QWidget>
 #include <cstdio>
 #include <ctime>
-#include <unistd.h>
 
-// Ends the program once the first window has been painted, writing how many
+// Quits the program once the first window has been painted, writing how many
 // ns have passed since MIVOR_LANCEMENT_NS, the launcher's monotonic clock
-// reading when it started this process. Teardown is skipped: it is not part
-// of start-up.
+// reading when it started this process. What follows, teardown included, is
+// not part of start-up.
 class PremierDessin : public QObject {
 public:
     static void Installer() { QCoreApplication::instance()->installEventFilter(new PremierDessin); }
@@ -36,7 +35,7 @@ private:
         const long long lancement = qEnvironmentVariable("MIVOR_LANCEMENT_NS").toLongLong();
         std::printf("%lld\n", ns - lancement);
         std::fflush(stdout);
-        _exit(0);
+        QCoreApplication::quit();
     }
 
     bool m_vu = false;

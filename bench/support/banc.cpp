@@ -1,5 +1,8 @@
 #include "support/banc.h"
 
+#include "core/fenetres.h"
+#include "main_window/fenetre_menu.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 
@@ -9,6 +12,11 @@ void PreparerBanc()
         qputenv("QT_QPA_PLATFORM", "offscreen");
     for (int numero = 1; numero <= 4; ++numero)
         DefinirPort(numero, QStringLiteral("/nonexistent/mivor-com%1").arg(numero));
+    // An open port keeps a lock file that only closing removes.
+    qAddPostRoutine([] {
+        if (MenuCharge())
+            Menu().MSComm1.Fermer();
+    });
 }
 
 void DefinirPort(int numero, const QString &chemin)
