@@ -6,6 +6,7 @@
 #include "support/pseudo_terminal.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
@@ -148,6 +149,7 @@ void TestCnaLecture::octetsDUnePlageComplete()
     const int masque = unBit ? 128 : 255;
     const QByteArray attendus = PasseMasquee(avant, masque).repeated(repetitions + 1);
 
+    const QString panneauAvant = cna.TextSimul->text();
     cna.BoutonSortir->click();
     QCOMPARE(m_boitier.Lire(static_cast<int>(attendus.size()), 10000), attendus);
     QTRY_VERIFY(!cna.Timer->isActive());
@@ -155,6 +157,13 @@ void TestCnaLecture::octetsDUnePlageComplete()
     QVERIFY(cna.BoutonArreter->isHidden());
     QVERIFY(cna.BoutonSortir->isEnabled());
     QCOMPARE(m_boitier.LireDisponible(200), QByteArray());
+    // The panel follows the timer's samples and stands still at maximum speed.
+    const int dernier = static_cast<quint8>(attendus.back());
+    QCOMPARE(cna.TextSimul->text(), vitesseMaximale ? panneauAvant : FormeNombre(dernier));
+    if (!vitesseMaximale) {
+        QCOMPARE(cna.TexteTension->text(), TexteNombre(TensionDeValeur(dernier)));
+        QCOMPARE(cna.TextBit[7]->text(), dernier >= 128 ? QStringLiteral("1") : QStringLiteral("0"));
+    }
 
     const auto apres = Table();
     for (std::size_t i = 0; i < apres.size(); ++i) {
