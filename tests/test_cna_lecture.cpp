@@ -94,6 +94,8 @@ private slots:
     void octetsDUnePlageComplete();
     void arreter_data();
     void arreter();
+    void choixPendantLaVitesseMaximale_data();
+    void choixPendantLaVitesseMaximale();
     void graduationsACinqSecondes();
 
 private:
@@ -225,6 +227,49 @@ void TestCnaLecture::arreter()
              qPrintable(QStringLiteral("%1 octets après l'arrêt").arg(recus.size() - recusAvantArret)));
     QCOMPARE(recus, passe.repeated(seuil / 300 + 2).left(recus.size()));
     QCOMPARE(m_boitier.LireDisponible(200), QByteArray());
+}
+
+void TestCnaLecture::choixPendantLaVitesseMaximale_data()
+{
+    QTest::addColumn<QString>("choix");
+    QTest::newRow("1bit") << QStringLiteral("Un");
+    QTest::newRow("Carré") << QStringLiteral("Carre");
+}
+
+// The loop reads the mask and the table afresh for every sample: from the
+// choice on, the box gets the new bytes, and the run goes to its end.
+void TestCnaLecture::choixPendantLaVitesseMaximale()
+{
+    QFETCH(QString, choix);
+    FenetreCna &cna = Cna();
+    cna.Performance->trigger();
+    EtatCommun.RepetitionsCna = 1;
+    const QByteArray avant = PasseMasquee(Table(), 255).repeated(2);
+
+    QByteArray recus;
+    bool choisi = false;
+    QTimer lecteur;
+    connect(&lecteur, &QTimer::timeout, this, [&] {
+        recus += m_boitier.LireDisponible(1);
+        if (!choisi && recus.size() >= 100) {
+            choisi = true;
+            cna.findChild<QAction *>(choix)->trigger();
+        }
+    });
+    lecteur.start(1);
+    cna.BoutonSortir->click();
+    lecteur.stop();
+    recus += m_boitier.Lire(static_cast<int>(avant.size() - recus.size()));
+
+    QVERIFY(choisi);
+    QVERIFY(cna.BoutonSortir->isEnabled());
+    const QByteArray apres = PasseMasquee(Table(), EtatCommun.MasqueCna).repeated(2);
+    QCOMPARE(recus.size(), avant.size());
+    qsizetype bascule = 0;
+    while (bascule < recus.size() && recus[bascule] == avant[bascule])
+        ++bascule;
+    QVERIFY(bascule >= 100 && bascule < 300);
+    QCOMPARE(recus.mid(bascule), apres.mid(bascule));
 }
 
 void TestCnaLecture::graduationsACinqSecondes()
