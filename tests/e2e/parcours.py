@@ -179,8 +179,10 @@ def acquisition(build):
         arreter = mivor.trouver("push button", "Arrêter", fenetre)
         imprimer = mivor.trouver("push button", "Imprimer la courbe", fenetre)
 
-        # At 1 s the 500 points come at the timer's pace: the run ends by itself.
-        mivor.actionner(mesure)
+        # Mesure is the default button. At 1 s the 500 points come at the
+        # timer's pace: the run ends by itself.
+        mivor.focaliser(ACQUISITION)
+        xdotool("key", "Return")
         attendre(lambda: "enabled" in etats(imprimer) and "enabled" in etats(mesure), "the run at 1 s to end")
         egal("enabled" in etats(arreter), False, "Arrêter enabled after the run")
 

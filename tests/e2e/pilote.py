@@ -11,7 +11,7 @@ import warnings
 import gi
 
 gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi  # noqa: E402
+from gi.repository import Atspi, GLib  # noqa: E402
 
 warnings.filterwarnings("ignore", category=DeprecationWarning)
 
@@ -23,6 +23,10 @@ def attendre(condition, quoi, delai=DELAI):
     """Polls condition until it returns something true; fails after delai."""
     fin = time.monotonic() + delai
     while True:
+        # Events from the bus (windows and applications coming and going)
+        # are handled here, so that what libatspi keeps stays fresh.
+        while GLib.MainContext.default().iteration(False):
+            pass
         resultat = condition()
         if resultat:
             return resultat
@@ -115,7 +119,10 @@ class Mivor:
         self.application = attendre(self._application, "mivor on the accessibility bus")
 
     def _application(self):
+        if self.processus.poll() is not None:
+            raise AssertionError("mivor ended at start-up with code %d" % self.processus.returncode)
         bureau = Atspi.get_desktop(0)
+        bureau.clear_cache()
         for i in range(bureau.get_child_count()):
             application = bureau.get_child_at_index(i)
             if application is not None and application.get_process_id() == self.processus.pid:
