@@ -125,11 +125,10 @@ def ouvrir_generateur(mivor, boitier):
 def envoyer_vite(mivor, boitier, generateur, attendus):
     avant = len(boitier.octets())
     mivor.actionner(mivor.trouver("push button", "Envoyer", generateur))
-    octets = boitier.attendre_octets(avant + len(attendus))[avant:]
+    boitier.attendre_octets(avant + len(attendus))
     attendre(lambda: "enabled" in etats(mivor.trouver("push button", "Envoyer", generateur)),
              "Envoyer enabled again")
     egal(boitier.octets()[avant:], attendus, "bytes played at maximum speed")
-    return octets
 
 
 def generateur_carre(build):

@@ -24,9 +24,11 @@ def attendre(condition, quoi, delai=DELAI):
     fin = time.monotonic() + delai
     while True:
         # Events from the bus (windows and applications coming and going)
-        # are handled here, so that what libatspi keeps stays fresh.
-        while GLib.MainContext.default().iteration(False):
-            pass
+        # are handled here, so that what libatspi keeps stays fresh; a bounded
+        # number, so that a flood of them cannot hold the poll.
+        for _ in range(1000):
+            if not GLib.MainContext.default().iteration(False):
+                break
         resultat = condition()
         if resultat:
             return resultat
@@ -235,6 +237,7 @@ class Banc:
             self.mivor = Mivor(build, self.boitier)
         except BaseException:
             self.boitier.arreter()
+            self.dossier.cleanup()
             raise
 
     def __enter__(self):
