@@ -6,23 +6,23 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QLineEdit>
-#include <QPointer>
 #include <QTimer>
 
 void QuandModal(std::function<void(QWidget *)> action, int delaiMs)
 {
-    auto limite = std::make_shared<QDeadlineTimer>(delaiMs);
-    auto sonde = std::make_shared<std::function<void()>>();
-    *sonde = [action, limite, sonde]() {
+    auto *sonde = new QTimer(QCoreApplication::instance());
+    const QDeadlineTimer limite(delaiMs);
+    QObject::connect(sonde, &QTimer::timeout, sonde, [sonde, action, limite] {
         QWidget *modal = QApplication::activeModalWidget();
-        if (modal && modal->isVisible()) {
-            action(modal);
+        const bool trouve = modal && modal->isVisible();
+        if (!trouve && !limite.hasExpired())
             return;
-        }
-        if (!limite->hasExpired())
-            QTimer::singleShot(5, *sonde);
-    };
-    QTimer::singleShot(0, *sonde);
+        sonde->stop();
+        sonde->deleteLater();
+        if (trouve)
+            action(modal);
+    });
+    sonde->start(5);
 }
 
 void RepondreValeur(const QString &reponse)
