@@ -140,6 +140,8 @@ int main(int argc, char *argv[])
 {
     PreparerBanc();
     QApplication application(argc, argv);
+    // Start-up sends its two bytes to a line of its own, so that the port
+    // opens and no error message waits for an answer.
     LigneBoitier ligneDeDemarrage;
     DefinirPort(1, ligneDeDemarrage.CheminEsclave());
     Main();

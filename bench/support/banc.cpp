@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QTimer>
 
 void PreparerBanc()
 {
@@ -26,8 +27,12 @@ void DefinirPort(int numero, const QString &chemin)
 
 bool AttendreQue(const std::function<bool()> &condition, int delaiMs)
 {
+    // The loop sleeps between events instead of spinning, which would steal
+    // the processor from what is being measured; the timer bounds each sleep.
+    QTimer reveil;
+    reveil.start(5);
     const QDeadlineTimer limite(delaiMs);
     while (!condition() && !limite.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     return condition();
 }
