@@ -64,7 +64,6 @@ int main(int argc, char *argv[])
         mivor.push_back(Lancer(QStringLiteral(MIVOR_DEMARRAGE), environnement));
         nue.push_back(Lancer(QStringLiteral(MIVOR_FENETRE_NUE), environnement));
         etiquette.push_back(Lancer(QStringLiteral(MIVOR_FENETRE_NUE), avecTexte));
-        ligne.OublierRecus();
     }
     const auto aEchoue = [](const std::vector<double> &temps) {
         return std::any_of(temps.begin(), temps.end(), [](double t) { return t < 0; });

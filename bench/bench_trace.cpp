@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -27,7 +28,9 @@ double TracerEtMesurer(FenetreCna &cna, int numero)
     QElapsedTimer chrono;
     chrono.start();
     cna.ImageGraphe_MouseUp(Qt::LeftButton, Qt::NoModifier, 355, 150);
-    return static_cast<double>(chrono.nsecsElapsed()) / 1e6;
+    const double ms = static_cast<double>(chrono.nsecsElapsed()) / 1e6;
+    // A completed drawing ends drawing mode; otherwise no scan was timed.
+    return EtatCommun.TraceAutorise ? -1 : ms;
 }
 
 } // namespace
@@ -40,10 +43,12 @@ int main(int argc, char *argv[])
     std::vector<double> durees;
     for (int i = 0; i < Traces; ++i)
         durees.push_back(TracerEtMesurer(cna, i));
+    const bool complet = std::none_of(durees.begin(), durees.end(), [](double ms) { return ms < 0; });
     const double mediane = Mediane(durees);
     ImprimerLigne({QStringLiteral("Freehand scan on release (ms, median of %1)").arg(Traces),
-                   Chiffres(mediane, 2) + QStringLiteral(" (max %1)").arg(Chiffres(Centile(durees, 100), 2)),
+                   Chiffres(mediane, 2) + QStringLiteral(" (max %1)").arg(Chiffres(Centile(durees, 100), 2))
+                       + (complet ? QString() : QStringLiteral(", a drawing did not complete")),
                    QStringLiteral("%1 ms response").arg(Chiffres(ReponseMs)), mediane / ReponseMs,
-                   Objectif(QStringLiteral("< 100 ms"), mediane < ReponseMs)});
+                   Objectif(QStringLiteral("< 100 ms"), complet && mediane < ReponseMs)});
     return 0;
 }

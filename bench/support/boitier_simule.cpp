@@ -2,19 +2,11 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <ctime>
 
 QString CheminBoitier()
 {
     const QString choisi = qEnvironmentVariable("MIVOR_BOITIER");
     return choisi.isEmpty() ? QStringLiteral(MIVOR_BOITIER_CHEMIN) : choisi;
-}
-
-qint64 HorlogeMonotoneNs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<qint64>(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
 BoitierSimule::BoitierSimule(const QStringList &arguments, bool journal)

@@ -30,5 +30,3 @@ private:
 
 // The simulator's path: $MIVOR_BOITIER, or the one built beside the benches.
 QString CheminBoitier();
-
-qint64 HorlogeMonotoneNs();

@@ -8,7 +8,6 @@
 
 LigneBoitier::LigneBoitier()
 {
-    m_horloge.start();
     m_maitre = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
     if (m_maitre < 0)
         return;
@@ -38,29 +37,10 @@ LigneBoitier::~LigneBoitier()
         ::close(m_maitre);
 }
 
-void LigneBoitier::OublierRecus()
-{
-    m_recus.clear();
-    m_instants.clear();
-}
-
-void LigneBoitier::LireMaintenant()
-{
-    Lire();
-}
-
 void LigneBoitier::Lire()
 {
     char tampon[8192];
-    for (;;) {
-        const ssize_t n = ::read(m_maitre, tampon, sizeof tampon);
-        if (n <= 0)
-            break;
-        const qint64 instant = Horloge();
-        m_recus.append(tampon, static_cast<qsizetype>(n));
-        m_instants.insert(m_instants.end(), static_cast<std::size_t>(n), instant);
-        if (quandRecu)
-            quandRecu(static_cast<qsizetype>(n));
+    while (::read(m_maitre, tampon, sizeof tampon) > 0) {
     }
 }
 
