@@ -182,7 +182,6 @@ void FenetreAcquis::CreerBandeau()
     BoutonImprimer->setIcon(QIcon(QStringLiteral(":/images/imprimante.png")));
     BoutonImprimer->setIconSize(QSize(16, 16));
     BoutonImprimer->setToolTip(QStringLiteral("Imprimer la courbe"));
-    BoutonImprimer->setAccessibleName(QStringLiteral("Imprimer la courbe"));
     BoutonImprimer->setEnabled(false);
     connect(BoutonImprimer, &QPushButton::clicked, this, &FenetreAcquis::BoutonImprimer_Click);
 }
