@@ -156,7 +156,9 @@ FenetreMenu::FenetreMenu()
         schema->AjouterFil(QPoint(Pixels(3270), Pixels(y + 187)), QPoint(Pixels(3960), Pixels(y + 187)));
     }
     Etiquette(Client, QStringLiteral("Tension (V)"), 600, 2040);
-    TextTensionAn = Case(Client, RectTwips(600, 2400, 1335, 435), 13.5, true);
+    // Seven significant digits of an input voltage need the whole width up
+    // to the chip.
+    TextTensionAn = Case(Client, RectTwips(90, 2400, 1935, 435), 13.5, true);
     TextDecimAn = Case(Client, RectTwips(3120, 5160, 1095, 435), 13.5, true);
     Etiquette(Client, QStringLiteral("Valeur décimale"), 3000, 5760);
     schema->AjouterBorne(RectTwips(960, 2880, 240, 240));
@@ -312,6 +314,7 @@ void FenetreMenu::MSComm1_OnComm()
         EtatCommun.ValeurEntree = octet;
     TextDecimAn->setText(TexteNombre(EtatCommun.ValeurEntree));
     TextTensionAn->setText(TexteNombre(TensionDeValeurEntree(EtatCommun.ValeurEntree)));
+    TextTensionAn->setCursorPosition(0);
     ConversionBinaireAN();
 }
 
