@@ -1,5 +1,6 @@
 #include "acquisition/fenetre_acquis.h"
 
+#include "core/controles_graphe.h"
 #include "core/couleurs_systeme.h"
 #include "core/etat_commun.h"
 #include "core/fenetre_unique.h"
@@ -132,14 +133,7 @@ void FenetreAcquis::CreerGraphe()
     ImageGraphe->Placer(RectTwips(0, 0, 9495, 6480), false);
     ImageGraphe->DefinirFond(CouleurSysteme(CouleurFondFenetre));
 
-    TextTitre = new QLineEdit(QStringLiteral("Titre du tracé"), ImageGraphe);
-    TextTitre->setObjectName(QStringLiteral("TextTitre"));
-    TextTitre->setGeometry(RectTwips(960, 1200, 7935, 375));
-    QFont gras = TextTitre->font();
-    gras.setPointSize(12);
-    gras.setBold(true);
-    TextTitre->setFont(gras);
-    TextTitre->hide();
+    TextTitre = CreerTitre(ImageGraphe, RectTwips(960, 1200, 7935, 375));
 }
 
 void FenetreAcquis::CreerBandeau()
@@ -153,16 +147,7 @@ void FenetreAcquis::CreerBandeau()
     fond.setColor(QPalette::Window, CouleurSysteme(CouleurFondFenetre));
     FrameImpression->setPalette(fond);
 
-    TextPort = new QLineEdit(FrameImpression);
-    TextPort->setObjectName(QStringLiteral("TextPort"));
-    TextPort->setGeometry(RectTwips(240, 120, 9135, 285));
-    TextPort->setEnabled(false);
-    TextPort->setToolTip(QStringLiteral("Adresse actuelle du Port"));
-    QPalette vert = TextPort->palette();
-    vert.setColor(QPalette::Base, VertStatut);
-    vert.setColor(QPalette::Disabled, QPalette::Base, VertStatut);
-    vert.setColor(QPalette::Disabled, QPalette::Text, Noir);
-    TextPort->setPalette(vert);
+    TextPort = CreerLigneEtat(FrameImpression, RectTwips(240, 120, 9135, 285));
 
     BoutonMesure = new QPushButton(QStringLiteral("Mesure"), FrameImpression);
     BoutonMesure->setObjectName(QStringLiteral("BoutonMesure"));

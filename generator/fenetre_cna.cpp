@@ -1,5 +1,6 @@
 #include "generator/fenetre_cna.h"
 
+#include "core/controles_graphe.h"
 #include "core/couleurs_systeme.h"
 #include "core/etat_commun.h"
 #include "core/fenetre_unique.h"
@@ -124,23 +125,8 @@ FenetreCna::FenetreCna()
 
     ConstruireMenus();
 
-    TextPort = Nommer(new QLineEdit(Client), QStringLiteral("TextPort"));
-    TextPort->setGeometry(RectTwips(120, 120, 9255, 285));
-    TextPort->setEnabled(false);
-    TextPort->setToolTip(QStringLiteral("Adresse actuelle du Port"));
-    QPalette vert = TextPort->palette();
-    vert.setColor(QPalette::Base, VertStatut);
-    vert.setColor(QPalette::Disabled, QPalette::Base, VertStatut);
-    vert.setColor(QPalette::Disabled, QPalette::Text, Noir);
-    TextPort->setPalette(vert);
-
-    TextTitre = Nommer(new QLineEdit(QStringLiteral("Titre du tracé"), Client), QStringLiteral("TextTitre"));
-    TextTitre->setGeometry(RectTwips(1560, 120, 7935, 375));
-    QFont titre = TextTitre->font();
-    titre.setPointSize(12);
-    titre.setBold(true);
-    TextTitre->setFont(titre);
-    TextTitre->hide();
+    TextPort = CreerLigneEtat(Client, RectTwips(120, 120, 9255, 285));
+    TextTitre = CreerTitre(Client, RectTwips(1560, 120, 7935, 375));
 
     ConstruirePanneau();
 
