@@ -15,8 +15,9 @@
 namespace {
 
 constexpr int Traces = 20;
-// Beyond about 100 ms a pause in answering the mouse is felt.
-constexpr double ReponseMs = 100;
+// The scan runs without yielding; kept under 10 ms, the release never feels
+// held up.
+constexpr double ReponseMs = 10;
 
 double TracerEtMesurer(FenetreCna &cna, int numero)
 {
@@ -48,7 +49,7 @@ int main(int argc, char *argv[])
     ImprimerLigne({QStringLiteral("Freehand scan on release (ms, median of %1)").arg(Traces),
                    Chiffres(mediane, 2) + QStringLiteral(" (max %1)").arg(Chiffres(Centile(durees, 100), 2))
                        + (complet ? QString() : QStringLiteral(", a drawing did not complete")),
-                   QStringLiteral("%1 ms response").arg(Chiffres(ReponseMs)), mediane / ReponseMs,
-                   Objectif(QStringLiteral("< 100 ms"), complet && mediane < ReponseMs)});
+                   QStringLiteral("%1 ms").arg(Chiffres(ReponseMs)), mediane / ReponseMs,
+                   Objectif(QStringLiteral("< 10 ms"), complet && mediane < ReponseMs)});
     return 0;
 }
