@@ -1,27 +1,13 @@
 #include "support/ligne_boitier.h"
 
-#include <cerrno>
-#include <fcntl.h>
-#include <stdlib.h>
-#include <termios.h>
+#include "support/pseudo_terminal.h"
+
 #include <unistd.h>
 
-LigneBoitier::LigneBoitier()
+LigneBoitier::LigneBoitier() : m_maitre(OuvrirMaitrePseudoTerminal(m_esclave))
 {
-    m_maitre = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
     if (m_maitre < 0)
         return;
-    if (grantpt(m_maitre) != 0 || unlockpt(m_maitre) != 0) {
-        ::close(m_maitre);
-        m_maitre = -1;
-        return;
-    }
-    m_esclave = QString::fromLocal8Bit(ptsname(m_maitre));
-    termios reglages{};
-    if (tcgetattr(m_maitre, &reglages) == 0) {
-        cfmakeraw(&reglages);
-        tcsetattr(m_maitre, TCSANOW, &reglages);
-    }
     m_lecture = std::make_unique<QSocketNotifier>(m_maitre, QSocketNotifier::Read);
     connect(m_lecture.get(), &QSocketNotifier::activated, this, &LigneBoitier::Lire);
     m_ecriture = std::make_unique<QSocketNotifier>(m_maitre, QSocketNotifier::Write);

@@ -22,8 +22,9 @@ private:
     void Lire();
     void Ecrire();
 
-    int m_maitre = -1;
+    // Declared first: the master's opening fills it in.
     QString m_esclave;
+    int m_maitre = -1;
     QByteArray m_aEnvoyer;
     qsizetype m_envoyes = 0;
     std::unique_ptr<QSocketNotifier> m_lecture;

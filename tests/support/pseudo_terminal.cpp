@@ -10,23 +10,25 @@
 #include <termios.h>
 #include <unistd.h>
 
-PseudoTerminal::PseudoTerminal()
+int OuvrirMaitrePseudoTerminal(QString &cheminEsclave)
 {
-    m_maitre = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
-    if (m_maitre < 0)
-        return;
-    if (grantpt(m_maitre) != 0 || unlockpt(m_maitre) != 0) {
-        ::close(m_maitre);
-        m_maitre = -1;
-        return;
+    const int maitre = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (maitre < 0)
+        return -1;
+    if (grantpt(maitre) != 0 || unlockpt(maitre) != 0) {
+        ::close(maitre);
+        return -1;
     }
-    m_esclave = QString::fromLocal8Bit(ptsname(m_maitre));
+    cheminEsclave = QString::fromLocal8Bit(ptsname(maitre));
     termios reglages{};
-    if (tcgetattr(m_maitre, &reglages) == 0) {
+    if (tcgetattr(maitre, &reglages) == 0) {
         cfmakeraw(&reglages);
-        tcsetattr(m_maitre, TCSANOW, &reglages);
+        tcsetattr(maitre, TCSANOW, &reglages);
     }
+    return maitre;
 }
+
+PseudoTerminal::PseudoTerminal() : m_maitre(OuvrirMaitrePseudoTerminal(m_esclave)) {}
 
 PseudoTerminal::~PseudoTerminal()
 {

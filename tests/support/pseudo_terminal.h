@@ -3,6 +3,10 @@
 #include <QByteArray>
 #include <QString>
 
+// Opens the master side of a new pseudo-terminal, raw and non-blocking;
+// -1 on failure. cheminEsclave receives the path the program opens as a port.
+int OuvrirMaitrePseudoTerminal(QString &cheminEsclave);
+
 // The far end of a serial line: a pseudo-terminal whose slave path the
 // program opens as a port, while the test reads and writes the master.
 class PseudoTerminal {
@@ -25,6 +29,7 @@ public:
 private:
     QByteArray LireNonBloquant();
 
-    int m_maitre = -1;
+    // Declared first: the master's opening fills it in.
     QString m_esclave;
+    int m_maitre = -1;
 };
