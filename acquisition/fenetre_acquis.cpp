@@ -7,6 +7,7 @@
 #include "core/fenetre_valeur.h"
 #include "core/fenetres.h"
 #include "core/impression.h"
+#include "core/menus.h"
 #include "core/noms_accessibles.h"
 #include "core/regles.h"
 #include "core/surface_graphe.h"
@@ -57,13 +58,6 @@ constexpr std::array<BaseDeTemps, 5> Bases{{
     {60000, 5000, 10, "0", "10 minutes", "min"},
     {60000, 30000, 60, "", "1 heure", "h"},
 }};
-
-template <std::size_t N>
-void Cocher(const std::array<QAction *, N> &items, std::size_t choisi)
-{
-    for (std::size_t i = 0; i < N; ++i)
-        items[i]->setChecked(i == choisi);
-}
 
 } // namespace
 
@@ -213,7 +207,7 @@ void FenetreAcquis::AvantDechargement()
 void FenetreAcquis::AppliquerResolution(int nbBits)
 {
     EtatCommun.LibelleBitsAcq = LibelleBits(nbBits);
-    Cocher(ItemsResolution(), static_cast<std::size_t>(nbBits - 1));
+    CocherSeul(ItemsResolution(), static_cast<std::size_t>(nbBits - 1));
     EtatCommun.MasqueAcq = MasqueResolution(nbBits);
     EtatCommun.NbBitsAcq = nbBits;
 }
@@ -221,7 +215,7 @@ void FenetreAcquis::AppliquerResolution(int nbBits)
 void FenetreAcquis::AppliquerBase(std::size_t indexBase)
 {
     const BaseDeTemps &base = Bases[indexBase];
-    Cocher(ItemsBase(), indexBase);
+    CocherSeul(ItemsBase(), indexBase);
     TimerEchelle->setInterval(base.graduationMs);
     Timer->setInterval(base.echantillonMs);
     m_ticksParMarque = base.ticksParMarque;

@@ -154,6 +154,7 @@ private:
     void ChoisirResolution(int nbBits);
     void ChoisirBaseDeTemps(int index);
     bool DemanderRepetitions(double &repetitions);
+    void EnvoyerPasDecimal(int pas);
     void EnvoyerPasTension();
     std::array<QAction *, 8> ItemsResolution() const { return {Un, Deux, Trois, Quatre, Cinq, six, Sept, Huit}; }
     std::array<QAction *, 4> ItemsBaseDeTemps() const { return {sec1, s5, s10, mn1}; }

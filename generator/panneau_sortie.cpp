@@ -25,27 +25,21 @@ void FenetreCna::Arrondir(SensArrondi sens)
     EtatCommun.TensionSortie = ArrondirDemiVolt(EtatCommun.TensionSortie, sens);
 }
 
-void FenetreCna::BPDecPlus_Click()
+// One unit up or down; at the end of the range nothing is sent.
+void FenetreCna::EnvoyerPasDecimal(int pas)
 {
-    if (EtatCommun.ValeurSortie >= ValeurMax)
+    const int valeur = EtatCommun.ValeurSortie + pas;
+    if (valeur < 0 || valeur > ValeurMax)
         return;
-    ++EtatCommun.ValeurSortie;
+    EtatCommun.ValeurSortie = valeur;
     ConversionTension();
     TextSimul->setText(TexteNombre(EtatCommun.ValeurSortie));
     ConversionBinaire();
     EnvoyerSortie();
 }
 
-void FenetreCna::BpDecMoins_Click()
-{
-    if (EtatCommun.ValeurSortie <= 0)
-        return;
-    --EtatCommun.ValeurSortie;
-    ConversionTension();
-    TextSimul->setText(TexteNombre(EtatCommun.ValeurSortie));
-    ConversionBinaire();
-    EnvoyerSortie();
-}
+void FenetreCna::BPDecPlus_Click() { EnvoyerPasDecimal(1); }
+void FenetreCna::BpDecMoins_Click() { EnvoyerPasDecimal(-1); }
 
 // The voltage asked for stays on display; the value follows it, truncated.
 void FenetreCna::EnvoyerPasTension()

@@ -3,6 +3,7 @@
 #include "core/etat_commun.h"
 #include "core/fenetre_valeur.h"
 #include "core/fenetres.h"
+#include "core/menus.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -35,9 +36,7 @@ constexpr double RepetitionsMax = 30000;
 
 void FenetreCna::ChoisirResolution(int nbBits)
 {
-    const auto items = ItemsResolution();
-    for (std::size_t i = 0; i < items.size(); ++i)
-        items[i]->setChecked(static_cast<int>(i) + 1 == nbBits);
+    CocherSeul(ItemsResolution(), static_cast<std::size_t>(nbBits - 1));
     EtatCommun.LibelleBitsCna = LibelleBits(nbBits);
     EtatCommun.MasqueCna = MasqueResolution(nbBits);
     EtatCommun.NbBitsCna = nbBits;
@@ -55,9 +54,7 @@ void FenetreCna::Huit_Click() { ChoisirResolution(8); }
 
 void FenetreCna::ChoisirBaseDeTemps(int index)
 {
-    const auto items = ItemsBaseDeTemps();
-    for (std::size_t i = 0; i < items.size(); ++i)
-        items[i]->setChecked(static_cast<int>(i) == index);
+    CocherSeul(ItemsBaseDeTemps(), static_cast<std::size_t>(index));
     const BaseDeTemps &base = BasesDeTemps[index];
     EtatCommun.DiviseurCna = base.diviseur;
     TimerEchelle->setInterval(base.intervalleMs);

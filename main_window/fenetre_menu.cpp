@@ -7,6 +7,7 @@
 #include "core/fenetre_unique.h"
 #include "core/fenetres.h"
 #include "core/kestal.h"
+#include "core/menus.h"
 #include "core/noms_accessibles.h"
 #include "core/regles.h"
 #include "core/twips.h"
@@ -88,6 +89,17 @@ void AjusterBarreMenus(QMenuBar *barre, int largeur)
         police.setPointSizeF(police.pointSizeF() - 0.25);
         barre->setFont(police);
     }
+}
+
+// The input side is rewritten for every byte received, up to 960 times a
+// second: a box that already shows the text keeps it, which spares most of
+// the layout work. A long voltage shows from its first digit.
+void AfficherEntree(QLineEdit *boite, const QString &texte)
+{
+    if (boite->text() == texte)
+        return;
+    boite->setText(texte);
+    boite->setCursorPosition(0);
 }
 
 } // namespace
@@ -196,9 +208,7 @@ void FenetreMenu::ChoisirPort(int numero)
 {
     EtatCommun.NomPort = QStringLiteral("Com%1").arg(numero);
     EtatCommun.NumeroPort = numero;
-    const auto items = ItemsPort();
-    for (std::size_t i = 0; i < items.size(); ++i)
-        items[i]->setChecked(static_cast<int>(i) + 1 == numero);
+    CocherSeul(ItemsPort(), static_cast<std::size_t>(numero - 1));
     OuvrirPort();
 }
 
@@ -312,9 +322,8 @@ void FenetreMenu::MSComm1_OnComm()
     const int octet = MSComm1.LireOctet();
     if (octet >= 0)
         EtatCommun.ValeurEntree = octet;
-    TextDecimAn->setText(TexteNombre(EtatCommun.ValeurEntree));
-    TextTensionAn->setText(TexteNombre(TensionDeValeurEntree(EtatCommun.ValeurEntree)));
-    TextTensionAn->setCursorPosition(0);
+    AfficherEntree(TextDecimAn, TexteNombre(EtatCommun.ValeurEntree));
+    AfficherEntree(TextTensionAn, TexteNombre(TensionDeValeurEntree(EtatCommun.ValeurEntree)));
     ConversionBinaireAN();
 }
 
@@ -322,5 +331,5 @@ void FenetreMenu::ConversionBinaireAN()
 {
     const auto bits = RemplirBits(EtatCommun.ValeurEntree);
     for (std::size_t i = 0; i < bits.size(); ++i)
-        TextBitAN[i]->setText(bits[i]);
+        AfficherEntree(TextBitAN[i], bits[i]);
 }
