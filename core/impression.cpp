@@ -7,6 +7,7 @@
 #include <QLayout>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPicture>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QWidget>
@@ -39,16 +40,27 @@ QRect ZoneCliente(QWidget &fenetre)
     return zone;
 }
 
-// Scaled through the view transform: with a scaled world transform Qt would
-// render the widgets into a screen-sized pixmap and blow it up to the page.
+// The window is first recorded as drawing operations: drawn straight onto a
+// printer, Qt would render it into a screen-sized pixmap and blow that up to
+// the page. Played back, the record gives the page vector lines and real text
+// at the printer's resolution, and the graph its own record.
 void Dessiner(QWidget &fenetre, const QRect &zone, QPrinter &imprimante, QPainter &peintre)
 {
+    QPicture vue;
+    QPainter enregistreur(&vue);
+    fenetre.render(&enregistreur, QPoint(), QRegion(zone));
+    enregistreur.end();
     const QSizeF page = imprimante.pageRect(QPrinter::DevicePixel).size();
     const double echelle = qMin(page.width() / zone.width(), page.height() / zone.height());
     const QSize taille = (QSizeF(zone.size()) * echelle).toSize();
     peintre.setViewport(QRect(QPoint((qRound(page.width()) - taille.width()) / 2, 0), taille));
     peintre.setWindow(QRect(QPoint(), zone.size()));
-    fenetre.render(&peintre, QPoint(), QRegion(zone));
+    peintre.setClipRect(QRect(QPoint(), zone.size()));
+    // Playing a record scales it from the screen's resolution to the
+    // printer's, which the view transform above has already done.
+    peintre.scale(double(vue.logicalDpiX()) / imprimante.logicalDpiX(),
+                  double(vue.logicalDpiY()) / imprimante.logicalDpiY());
+    peintre.drawPicture(0, 0, vue);
 }
 
 } // namespace

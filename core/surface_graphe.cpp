@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <cmath>
 
@@ -48,6 +49,7 @@ double SurfaceGraphe::VersUniteY(double pixelY) const
 void SurfaceGraphe::Effacer()
 {
     m_image.fill(m_fond);
+    m_enregistrement.Vider();
     m_courantX = 0;
     m_courantY = 0;
     update();
@@ -60,10 +62,13 @@ void SurfaceGraphe::TracerLigne(double x1, double y1, double x2, double y2, cons
         peintre.setPen(QPen(couleur, 1));
         const QPoint debut = VersPixel(x1, y1);
         const QPoint fin = VersPixel(x2, y2);
-        if (debut == fin)
+        if (debut == fin) {
             peintre.drawPoint(debut);
-        else
+            m_enregistrement.AjouterPoint(debut, couleur.rgb());
+        } else {
             peintre.drawLine(debut, fin);
+            m_enregistrement.AjouterLigne(debut, fin, couleur.rgb());
+        }
         update();
     }
     m_courantX = x2;
@@ -95,6 +100,7 @@ void SurfaceGraphe::Point(double x, double y, const QColor &couleur)
     const QPoint pixel = VersPixel(x, y);
     if (m_image.rect().contains(pixel)) {
         m_image.setPixel(pixel, couleur.rgb());
+        m_enregistrement.AjouterPoint(pixel, couleur.rgb());
         update(QRect(pixel + contentsRect().topLeft(), QSize(1, 1)));
     }
     m_courantX = x;
@@ -117,7 +123,9 @@ void SurfaceGraphe::Ecrire(const QString &texte)
         peintre.setFont(font());
         peintre.setPen(m_avantPlan);
         const QPoint coin = VersPixel(m_courantX, m_courantY);
-        peintre.drawText(QPoint(coin.x(), coin.y() + mesures.ascent()), texte);
+        const QPoint origine(coin.x(), coin.y() + mesures.ascent());
+        peintre.drawText(origine, texte);
+        m_enregistrement.AjouterTexte(origine, texte, font(), m_avantPlan.rgb());
         update();
     }
     m_courantX = 0;
@@ -128,7 +136,20 @@ void SurfaceGraphe::paintEvent(QPaintEvent *event)
 {
     QFrame::paintEvent(event);
     QPainter peintre(this);
-    peintre.drawImage(contentsRect().topLeft(), m_image);
+    const QPoint coin = contentsRect().topLeft();
+    // Pixel for pixel on a raster, the retained image is exactly what is shown.
+    const bool raster = peintre.paintEngine()->type() == QPaintEngine::Raster;
+    if (raster && peintre.deviceTransform().type() <= QTransform::TxTranslate) {
+        peintre.drawImage(coin, m_image);
+        return;
+    }
+    const QRect zone = event->rect().translated(-coin) & m_image.rect();
+    peintre.setClipRect(zone.translated(coin));
+    peintre.translate(coin);
+    peintre.fillRect(m_image.rect(), m_fond);
+    // On screen lines stay one device pixel wide; on paper they keep the
+    // weight they have on a screen at one pixel per pixel, that of the text.
+    m_enregistrement.Rejouer(peintre, zone, raster ? 0.0 : 1.0);
 }
 
 void SurfaceGraphe::resizeEvent(QResizeEvent *event)
@@ -146,6 +167,7 @@ void SurfaceGraphe::AjusterImage()
     nouvelle.fill(m_fond);
     QPainter(&nouvelle).drawImage(0, 0, m_image);
     m_image = nouvelle;
+    m_enregistrement.DefinirTaille(taille);
 }
 
 void SurfaceGraphe::mousePressEvent(QMouseEvent *event)

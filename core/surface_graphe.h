@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/enregistrement_dessin.h"
+
 #include <QColor>
 #include <QFrame>
 #include <QImage>
@@ -8,6 +10,11 @@
 // A drawing surface over a retained image, in user units: x to the right and
 // y downward from the top-left corner of the drawing area, each unit scaled
 // to pixels by its own factor. Coordinates outside are clipped.
+//
+// What is drawn is also recorded as operations: a screen of higher density
+// and paper get the record drawn at their own resolution, while pixels are
+// read from the retained image, which a screen at one device pixel per pixel
+// shows as it is.
 class SurfaceGraphe : public QFrame {
     Q_OBJECT
 public:
@@ -48,6 +55,8 @@ public:
 
     // The retained image, one pixel per screen pixel of the drawing area.
     const QImage &Image() const { return m_image; }
+    // The same drawing, for any resolution.
+    const EnregistrementDessin &Enregistrement() const { return m_enregistrement; }
     QPoint VersPixel(double x, double y) const;
 
 signals:
@@ -71,6 +80,7 @@ private:
     double m_echelleX;
     double m_echelleY;
     QImage m_image;
+    EnregistrementDessin m_enregistrement;
     QColor m_fond = Qt::white;
     QColor m_avantPlan = Qt::black;
     double m_courantX = 0;
