@@ -5,6 +5,7 @@
 #include "core/impression.h"
 #include "generator/fenetre_cna.h"
 #include "support/modal.h"
+#include "support/pdf.h"
 
 #include <QAction>
 #include <QFrame>
@@ -210,6 +211,12 @@ void TestCnaImpression::pageImprimee()
 
     const QImage image = PageDuPdf(pdf, m_dossier);
     QVERIFY(!image.isNull());
+    // Lines and text at the printer's resolution: no image coarser than
+    // 300 pixels per inch, and the title as real text.
+    for (const int ppi : ResolutionsImagesPdf(pdf))
+        QVERIFY2(ppi >= 300, qPrintable(QStringLiteral("an image at %1 ppi").arg(ppi)));
+    if (!annule)
+        QVERIFY2(TexteDuPdf(pdf).contains(titre), qPrintable(TexteDuPdf(pdf)));
     const Page page(image, cna.Client->size());
     QCOMPARE(page.Compter(Panneau, PasBlanc), 0);
     QCOMPARE(page.Compter(DebutLigneEtat, PasBlanc), 0);

@@ -4,6 +4,7 @@
 #include "core/fenetres.h"
 #include "core/impression.h"
 #include "support/modal.h"
+#include "support/pdf.h"
 
 #include <QDirIterator>
 #include <QFrame>
@@ -188,6 +189,12 @@ void TestImpression::pageImprimee()
 
     const QImage image = PageDuPdf(pdf, m_dossier);
     QVERIFY(!image.isNull());
+    // Lines and text at the printer's resolution: no image coarser than
+    // 300 pixels per inch, and the title as real text.
+    for (const int ppi : ResolutionsImagesPdf(pdf))
+        QVERIFY2(ppi >= 300, qPrintable(QStringLiteral("an image at %1 ppi").arg(ppi)));
+    if (!annule)
+        QVERIFY2(TexteDuPdf(pdf).contains(titre), qPrintable(TexteDuPdf(pdf)));
     const Page page(Acquis().ZoneCliente->size());
     // The strip with the status line and the buttons is not on paper; only
     // the top of the vertical axis crosses where it stood.
