@@ -21,6 +21,27 @@ int PixelsDeCouleur(const QImage &image, QRgb couleur)
     return n;
 }
 
+// The surface as a screen of the given density shows it.
+QImage Rendu(SurfaceGraphe &surface, qreal ratio)
+{
+    QImage rendu(surface.size() * ratio, QImage::Format_RGB32);
+    rendu.setDevicePixelRatio(ratio);
+    surface.render(&rendu);
+    return rendu;
+}
+
+bool Rougeatre(QRgb c) { return qRed(c) > 160 && qGreen(c) < 100 && qBlue(c) < 100; }
+bool Bleuatre(QRgb c) { return qBlue(c) > 160 && qRed(c) < 100 && qGreen(c) < 100; }
+
+// Pixels of one row of a rendering that pass the test.
+int PixelsDeLaRangee(const QImage &image, int y, bool (*test)(QRgb))
+{
+    int n = 0;
+    for (int x = 0; x < image.width(); ++x)
+        n += test(image.pixel(x, y));
+    return n;
+}
+
 } // namespace
 
 // The drawing surface on its own: units, pen, colours, text, mouse.
@@ -40,6 +61,9 @@ private slots:
     void dessinAvantAffichage_conserve();
     void souris_enUnites();
     void bulle();
+    void enregistrement_suitLeDessin();
+    void enregistrement_borne();
+    void enregistrement_aplatiConserveLeDessin();
 
 private:
     SurfaceGraphe *m_surface = nullptr;
@@ -172,6 +196,71 @@ void TestSurface::bulle()
     QCOMPARE(m_surface->toolTip(), QStringLiteral("Tracer la courbe avec la souris dans cette zone"));
     m_surface->setToolTip(QString());
     QVERIFY(m_surface->toolTip().isEmpty());
+}
+
+void TestSurface::enregistrement_suitLeDessin()
+{
+    m_surface->Ligne(10, 20, 60, 20, Qt::red);
+    m_surface->Point(70, 20, Qt::red);
+    m_surface->DefinirCourantX(10);
+    m_surface->DefinirCourantY(40);
+    m_surface->Ecrire(QStringLiteral("5V"));
+    m_surface->Ligne(-50, 10, -10, 10, Qt::red);
+    QCOMPARE(m_surface->Enregistrement().NombreOperations(), 4);
+
+    // Twice the density: the line one device pixel high and twice as long,
+    // the point a square of two by two.
+    const QImage double2 = Rendu(*m_surface, 2);
+    const QImage ligne = double2.copy(0, 0, 130, double2.height());
+    const int haut = PixelsDeLaRangee(ligne, 40, Rougeatre);
+    const int bas = PixelsDeLaRangee(ligne, 41, Rougeatre);
+    QCOMPARE(haut * bas, 0);
+    QVERIFY2(haut + bas >= 100 && haut + bas <= 104, qPrintable(QString::number(haut + bas)));
+    QCOMPARE(PixelsDeLaRangee(ligne, 39, Rougeatre) + PixelsDeLaRangee(ligne, 42, Rougeatre), 0);
+    for (const QPoint &p : {QPoint(140, 40), QPoint(141, 40), QPoint(140, 41), QPoint(141, 41)})
+        QVERIFY(Rougeatre(double2.pixel(p)));
+    QVERIFY(!Rougeatre(double2.pixel(139, 40)) && !Rougeatre(double2.pixel(142, 41)));
+    int encre = 0;
+    for (int y = 80; y < 110; ++y)
+        encre += double2.width() - PixelsDeCouleur(double2.copy(0, y, double2.width(), 1), Blanc);
+    QVERIFY(encre > 20);
+
+    m_surface->Effacer();
+    QCOMPARE(m_surface->Enregistrement().NombreOperations(), 0);
+    QCOMPARE(PixelsDeCouleur(Rendu(*m_surface, 2), Blanc), 200 * 160);
+}
+
+void TestSurface::enregistrement_borne()
+{
+    // Labels written again and again at one place, as a graduation timer
+    // left running does.
+    const int operations = 10 * EnregistrementDessin::MaximumOperations;
+    for (int i = 0; i < operations / 2; ++i) {
+        m_surface->Ligne(50, 70, 50, 79);
+        m_surface->DefinirCourantX(45);
+        m_surface->DefinirCourantY(60);
+        m_surface->Ecrire(QString::number(i));
+    }
+    const EnregistrementDessin &enregistrement = m_surface->Enregistrement();
+    QVERIFY(enregistrement.NombreOperations() < EnregistrementDessin::MaximumOperations);
+    QVERIFY(enregistrement.ContientAplati());
+    QVERIFY2(enregistrement.Octets() < 2 * 1024 * 1024, qPrintable(QString::number(enregistrement.Octets())));
+    m_surface->Effacer();
+    QCOMPARE(enregistrement.NombreOperations(), 0);
+    QVERIFY(!enregistrement.ContientAplati());
+}
+
+void TestSurface::enregistrement_aplatiConserveLeDessin()
+{
+    m_surface->Ligne(0, 10, 99, 10, Qt::red);
+    for (int i = 0; i < EnregistrementDessin::MaximumOperations; ++i)
+        m_surface->Point(90, 70, Qt::black);
+    QVERIFY(m_surface->Enregistrement().ContientAplati());
+    m_surface->Ligne(0, 30, 99, 30, Qt::blue);
+
+    const QImage double2 = Rendu(*m_surface, 2);
+    QVERIFY(PixelsDeLaRangee(double2, 20, Rougeatre) + PixelsDeLaRangee(double2, 21, Rougeatre) >= 190);
+    QVERIFY(PixelsDeLaRangee(double2, 60, Bleuatre) + PixelsDeLaRangee(double2, 61, Bleuatre) >= 190);
 }
 
 QTEST_MAIN(TestSurface)
