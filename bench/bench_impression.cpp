@@ -25,6 +25,10 @@
 namespace {
 
 constexpr int Tirages = 5;
+// The same pages printed as one raster image of the window, as they were
+// before the window was printed as vectors (bytes, measured here).
+constexpr double OctetsAcquisRaster = 30012;
+constexpr double OctetsCnaRaster = 60891;
 constexpr int Dessins = 200;
 const char *const OptionDeuxFois = "--deux-fois";
 
@@ -119,11 +123,13 @@ int main(int argc, char *argv[])
     DechargerCna();
 
     ImprimerLigne({QStringLiteral("Printed acquisition page (bytes)"), Chiffres(static_cast<double>(acquisOctets)),
-                   QString(), std::nullopt, QString()});
+                   QStringLiteral("%1 as a raster image").arg(Chiffres(OctetsAcquisRaster)),
+                   acquisOctets / OctetsAcquisRaster, QString()});
     ImprimerLigne({QStringLiteral("Rendering the acquisition page (ms, median of %1)").arg(Tirages),
                    Chiffres(acquisMs, 1), QString(), std::nullopt, QString()});
     ImprimerLigne({QStringLiteral("Printed generator page (bytes)"), Chiffres(static_cast<double>(cnaOctets)),
-                   QString(), std::nullopt, QString()});
+                   QStringLiteral("%1 as a raster image").arg(Chiffres(OctetsCnaRaster)),
+                   cnaOctets / OctetsCnaRaster, QString()});
     ImprimerLigne({QStringLiteral("Rendering the generator page (ms, median of %1)").arg(Tirages),
                    Chiffres(cnaMs, 1), QString(), std::nullopt, QString()});
     LignesDessin(QStringLiteral("1×"));

@@ -64,10 +64,12 @@ void SurfaceGraphe::TracerLigne(double x1, double y1, double x2, double y2, cons
         const QPoint fin = VersPixel(x2, y2);
         if (debut == fin) {
             peintre.drawPoint(debut);
-            m_enregistrement.AjouterPoint(debut, couleur.rgb());
+            if (m_persistant)
+                m_enregistrement.AjouterPoint(debut, couleur.rgb());
         } else {
             peintre.drawLine(debut, fin);
-            m_enregistrement.AjouterLigne(debut, fin, couleur.rgb());
+            if (m_persistant)
+                m_enregistrement.AjouterLigne(debut, fin, couleur.rgb());
         }
         update();
     }
@@ -100,7 +102,8 @@ void SurfaceGraphe::Point(double x, double y, const QColor &couleur)
     const QPoint pixel = VersPixel(x, y);
     if (m_image.rect().contains(pixel)) {
         m_image.setPixel(pixel, couleur.rgb());
-        m_enregistrement.AjouterPoint(pixel, couleur.rgb());
+        if (m_persistant)
+            m_enregistrement.AjouterPoint(pixel, couleur.rgb());
         update(QRect(pixel + contentsRect().topLeft(), QSize(1, 1)));
     }
     m_courantX = x;
@@ -125,7 +128,8 @@ void SurfaceGraphe::Ecrire(const QString &texte)
         const QPoint coin = VersPixel(m_courantX, m_courantY);
         const QPoint origine(coin.x(), coin.y() + mesures.ascent());
         peintre.drawText(origine, texte);
-        m_enregistrement.AjouterTexte(origine, texte, font(), m_avantPlan.rgb());
+        if (m_persistant)
+            m_enregistrement.AjouterTexte(origine, texte, font(), m_avantPlan.rgb());
         update();
     }
     m_courantX = 0;

@@ -14,7 +14,8 @@
 // What is drawn is also recorded as operations: a screen of higher density
 // and paper get the record drawn at their own resolution, while pixels are
 // read from the retained image, which a screen at one device pixel per pixel
-// shows as it is.
+// shows as it is. Drawing made while persistent drawing is off goes to the
+// retained image only: it is not part of the picture a repaint restores.
 class SurfaceGraphe : public QFrame {
     Q_OBJECT
 public:

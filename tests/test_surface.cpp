@@ -64,6 +64,7 @@ private slots:
     void enregistrement_suitLeDessin();
     void enregistrement_borne();
     void enregistrement_aplatiConserveLeDessin();
+    void enregistrement_sansDessinNonPersistant();
 
 private:
     SurfaceGraphe *m_surface = nullptr;
@@ -261,6 +262,23 @@ void TestSurface::enregistrement_aplatiConserveLeDessin()
     const QImage double2 = Rendu(*m_surface, 2);
     QVERIFY(PixelsDeLaRangee(double2, 20, Rougeatre) + PixelsDeLaRangee(double2, 21, Rougeatre) >= 190);
     QVERIFY(PixelsDeLaRangee(double2, 60, Bleuatre) + PixelsDeLaRangee(double2, 61, Bleuatre) >= 190);
+}
+
+void TestSurface::enregistrement_sansDessinNonPersistant()
+{
+    m_surface->Ligne(0, 10, 99, 10, Qt::red);
+    m_surface->DefinirDessinPersistant(false);
+    m_surface->Point(20, 10, Qt::blue);
+    m_surface->Ligne(0, 30, 99, 30, Qt::blue);
+    m_surface->Ecrire(QStringLiteral("5V"));
+    m_surface->DefinirDessinPersistant(true);
+
+    // Read back as drawn, yet not part of the picture a repaint restores.
+    QCOMPARE(m_surface->Couleur(20, 10), QRgb(0x0000FF));
+    QCOMPARE(m_surface->Couleur(50, 30), QRgb(0x0000FF));
+    QCOMPARE(m_surface->Enregistrement().NombreOperations(), 1);
+    const QImage double2 = Rendu(*m_surface, 2);
+    QCOMPARE(PixelsDeCouleur(double2, 0x0000FF), 0);
 }
 
 QTEST_MAIN(TestSurface)
