@@ -1,18 +1,17 @@
 // The record of what a graph surface draws, kept to draw it again at any
 // resolution: its size for the usual pictures and for the two that draw the
 // most, and what keeping it bounded costs.
-#include "acquisition/fenetre_acquis.h"
 #include "core/etat_commun.h"
 #include "core/fenetres.h"
 #include "core/surface_graphe.h"
 #include "generator/fenetre_cna.h"
 #include "support/banc.h"
+#include "support/graphes.h"
 #include "support/mesures.h"
 #include "support/tableau.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <cmath>
 
 namespace {
 
@@ -37,21 +36,6 @@ void LigneTaille(const QString &figure, const SurfaceGraphe &surface)
     ImprimerLigne({figure, Taille(surface),
                    QStringLiteral("retained image, %1 KiB").arg(Chiffres(image / 1024, 0)), rapport,
                    Objectif(QStringLiteral("≤ %1×").arg(Chiffres(FoisImageAuPlus, 0)), rapport <= FoisImageAuPlus)});
-}
-
-void Acquisition()
-{
-    FenetreAcquis &acquis = Acquis();
-    acquis.show();
-    acquis.BoutonMesure_Click();
-    for (int i = 0; i <= 500; ++i) {
-        EtatCommun.ValeurEntree = static_cast<int>(128 + 100 * std::sin(i / 30.0));
-        acquis.Timer_Timer();
-        if (i % 100 == 99)
-            acquis.TimerEchelle_Timer();
-    }
-    LigneTaille(QStringLiteral("Record of a finished acquisition"), *acquis.ImageGraphe);
-    DechargerAcquis();
 }
 
 // The steepest curve the mouse can draw: every column from the top of the
@@ -109,12 +93,13 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     EtatCommun.NomPort = QStringLiteral("Com1");
 
-    Acquisition();
+    LigneTaille(QStringLiteral("Record of a finished acquisition"),
+                PreparerGraphe(ScenarioGraphe::AcquisitionTerminee));
+    FermerGraphes();
+    LigneTaille(QStringLiteral("Record of the generator's default sine"), PreparerGraphe(ScenarioGraphe::SinusParDefaut));
     FenetreCna &cna = Cna();
-    cna.show();
-    LigneTaille(QStringLiteral("Record of the generator's default sine"), *cna.ImageGraphe);
     const double zigzagMs = ZigzagMs(cna);
-    ImprimerLigne({QStringLiteral("Freehand scan of the steepest curve, recorded (ms)"), Chiffres(zigzagMs, 1),
+    ImprimerLigne({QStringLiteral("Freehand scan of the steepest curve (ms)"), Chiffres(zigzagMs, 1),
                    QStringLiteral("10 ms"), zigzagMs / 10, QString()});
     GraduationsLaissees(cna);
     const qint64 memoire = MemoireResidenteMax();

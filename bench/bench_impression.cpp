@@ -8,6 +8,7 @@
 #include "core/surface_graphe.h"
 #include "generator/fenetre_cna.h"
 #include "support/banc.h"
+#include "support/graphes.h"
 #include "support/mesures.h"
 #include "support/tableau.h"
 
@@ -19,7 +20,6 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <cmath>
 #include <functional>
 
 namespace {
@@ -42,18 +42,6 @@ double MedianeMs(int fois, const std::function<void()> &action)
         durees.push_back(static_cast<double>(chrono.nsecsElapsed()) / 1e6);
     }
     return Mediane(durees);
-}
-
-void MesureComplete(FenetreAcquis &acquis)
-{
-    acquis.show();
-    acquis.BoutonMesure_Click();
-    for (int i = 0; i <= 500; ++i) {
-        EtatCommun.ValeurEntree = static_cast<int>(128 + 100 * std::sin(i / 30.0));
-        acquis.Timer_Timer();
-        if (i % 100 == 99)
-            acquis.TimerEchelle_Timer();
-    }
 }
 
 // The window as it stands on paper, printed again and again into one file.
@@ -80,14 +68,10 @@ double DessinerMs(QWidget &graphe)
 
 void LignesDessin(const QString &echelle)
 {
-    FenetreAcquis &acquis = Acquis();
-    MesureComplete(acquis);
-    const double acquisMs = DessinerMs(*acquis.ImageGraphe);
-    DechargerAcquis();
-    FenetreCna &cna = Cna();
-    cna.show();
-    const double cnaMs = DessinerMs(*cna.ImageGraphe);
-    DechargerCna();
+    const double acquisMs = DessinerMs(PreparerGraphe(ScenarioGraphe::AcquisitionTerminee));
+    FermerGraphes();
+    const double cnaMs = DessinerMs(PreparerGraphe(ScenarioGraphe::SinusParDefaut));
+    FermerGraphes();
     ImprimerLigne({QStringLiteral("Painting the acquisition graph at %1 (ms, median of %2)").arg(echelle).arg(Dessins),
                    Chiffres(acquisMs, 3), QString(), std::nullopt, QString()});
     ImprimerLigne({QStringLiteral("Painting the generator graph at %1 (ms, median of %2)").arg(echelle).arg(Dessins),
@@ -108,19 +92,19 @@ int main(int argc, char *argv[])
     }
 
     QTemporaryDir dossier;
+    PreparerGraphe(ScenarioGraphe::AcquisitionTerminee);
     FenetreAcquis &acquis = Acquis();
-    MesureComplete(acquis);
     double acquisMs = 0;
     const qint64 acquisOctets = ImprimerPage(acquis, *acquis.TextTitre, {acquis.FrameImpression},
                                              dossier.filePath(QStringLiteral("acquis.pdf")), &acquisMs);
-    DechargerAcquis();
+    FermerGraphes();
+    PreparerGraphe(ScenarioGraphe::SinusParDefaut);
     FenetreCna &cna = Cna();
-    cna.show();
     double cnaMs = 0;
     const qint64 cnaOctets = ImprimerPage(
         cna, *cna.TextTitre, {cna.FrameImpression, cna.TextPort, cna.BoutonImprimer, cna.BoutonSortir},
         dossier.filePath(QStringLiteral("cna.pdf")), &cnaMs);
-    DechargerCna();
+    FermerGraphes();
 
     ImprimerLigne({QStringLiteral("Printed acquisition page (bytes)"), Chiffres(static_cast<double>(acquisOctets)),
                    QStringLiteral("%1 as a raster image").arg(Chiffres(OctetsAcquisRaster)),
