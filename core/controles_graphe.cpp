@@ -3,6 +3,35 @@
 #include "core/couleurs_systeme.h"
 
 #include <QLineEdit>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QStyleOption>
+
+namespace {
+
+// The title box is only ever seen on paper. The usual frame of a text box
+// carries a faint translucent shadow, and a page with anything translucent is
+// turned into one picture on its way to a PostScript printer: this frame is
+// the same outline, opaque.
+class StyleTitre : public QProxyStyle {
+public:
+    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *peintre,
+                       const QWidget *controle) const override
+    {
+        if (element != PE_FrameLineEdit) {
+            QProxyStyle::drawPrimitive(element, option, peintre, controle);
+            return;
+        }
+        peintre->save();
+        peintre->setRenderHint(QPainter::Antialiasing);
+        peintre->setPen(option->palette.window().color().darker(140));
+        peintre->setBrush(Qt::NoBrush);
+        peintre->drawRoundedRect(QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5), 2, 2);
+        peintre->restore();
+    }
+};
+
+} // namespace
 
 QLineEdit *CreerLigneEtat(QWidget *parent, const QRect &zone)
 {
@@ -29,6 +58,9 @@ QLineEdit *CreerTitre(QWidget *parent, const QRect &zone)
     gras.setPointSize(12);
     gras.setBold(true);
     titre->setFont(gras);
+    auto *style = new StyleTitre;
+    style->setParent(titre);
+    titre->setStyle(style);
     titre->hide();
     return titre;
 }

@@ -281,6 +281,9 @@ void TestImpression::imprimanteCupsParDefaut()
         },
         60000);
     QVERIFY2(imprime, qPrintable(QStringLiteral("no new PDF in ") + dossier));
+    // Vectors through the PostScript queue too: a page with anything
+    // translucent on it would reach the printer as one picture.
+    QCOMPARE(ResolutionsImagesPdf(pdf), QList<int>());
     const QImage image = PageDuPdf(pdf, m_dossier);
     int rouges = 0;
     for (int y = 0; y < image.height(); ++y)
