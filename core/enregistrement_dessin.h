@@ -13,12 +13,12 @@ class QPainter;
 // operations in the surface's pixels (the rounding its retained image uses),
 // so that the same picture can be drawn again at any resolution.
 //
-// The record never grows without bound: past a fixed number of operations
-// the oldest ones are flattened into one picture fine enough for paper, and
-// only the newer ones stay as operations.
+// The record never grows without bound: each time it reaches a fixed number
+// of operations, they are flattened into one picture fine enough for paper,
+// under which the operations that follow are kept.
 class EnregistrementDessin {
 public:
-    // Operations kept before the older ones are flattened.
+    // Operations kept before they are flattened.
     static constexpr int MaximumOperations = 16384;
     // Pixels of the flattened picture per surface pixel: over 300 per inch on
     // a page where the window spans the width of the paper.
