@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr int Tirages = 5;
+constexpr int Tirages = 15;
 // The same pages printed as one raster image of the window, as they were
 // before the window was printed as vectors (bytes, measured here).
 constexpr double OctetsAcquisRaster = 30012;
