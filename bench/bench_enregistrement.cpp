@@ -96,7 +96,8 @@ int main(int argc, char *argv[])
     LigneTaille(QStringLiteral("Record of a finished acquisition"),
                 PreparerGraphe(ScenarioGraphe::AcquisitionTerminee));
     FermerGraphes();
-    LigneTaille(QStringLiteral("Record of the generator's default sine"), PreparerGraphe(ScenarioGraphe::SinusParDefaut));
+    LigneTaille(QStringLiteral("Record of the generator's default sine"),
+                PreparerGraphe(ScenarioGraphe::SinusParDefaut));
     FenetreCna &cna = Cna();
     const double zigzagMs = ZigzagMs(cna);
     ImprimerLigne({QStringLiteral("Freehand scan of the steepest curve (ms)"), Chiffres(zigzagMs, 1),

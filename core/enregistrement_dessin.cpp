@@ -68,9 +68,8 @@ void EnregistrementDessin::Rejouer(QPainter &peintre, const QRect &zone, double 
     if (!m_aplati.isNull())
         peintre.drawImage(QPointF(0, 0), m_aplati);
     for (const Operation &operation : m_operations) {
-        const bool visible = operation.genre == Genre::Texte
-                             || QRect(operation.debut, operation.fin).normalized().adjusted(-1, -1, 1, 1).intersects(zone);
-        if (visible)
+        const QRect etendue = QRect(operation.debut, operation.fin).normalized().adjusted(-1, -1, 1, 1);
+        if (operation.genre == Genre::Texte || etendue.intersects(zone))
             Dessiner(peintre, operation, epaisseurTrait);
     }
 }
