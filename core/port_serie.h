@@ -5,9 +5,19 @@
 #include <QSerialPort>
 #include <QString>
 
-// The serial component of the main window: a port number and a settings text
-// such as "9600,N,8,1", one byte written at a time, and one notification per
-// byte received, the oldest first.
+// Line settings read from a text such as "9600,N,8,1".
+struct ReglagesLigne {
+    qint32 debit = 9600;
+    QSerialPort::Parity parite = QSerialPort::NoParity;
+    QSerialPort::DataBits bitsDonnees = QSerialPort::Data8;
+    QSerialPort::StopBits bitsStop = QSerialPort::OneStop;
+
+    // False, leaving the settings as they were, when the text is not of that form.
+    bool Lire(const QString &texte);
+};
+
+// The serial link to the box: a port number and line settings, one byte
+// written at a time, and one notification per byte received, the oldest first.
 class PortSerie : public QObject {
     Q_OBJECT
 public:
@@ -22,7 +32,6 @@ public:
 
     int NumeroPort() const { return m_numeroPort; }
     void DefinirNumeroPort(int numero) { m_numeroPort = numero; }
-    QString Parametres() const { return m_parametres; }
     // Accepted only while the port is closed.
     bool DefinirParametres(const QString &parametres);
 
@@ -55,7 +64,7 @@ private:
 
     QSerialPort m_port;
     int m_numeroPort = 1;
-    QString m_parametres = QStringLiteral("9600,N,8,1");
+    ReglagesLigne m_reglages;
     QByteArray m_recus;
     qsizetype m_lecture = 0;
     int m_codeEvenement = 0;

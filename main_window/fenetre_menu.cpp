@@ -26,6 +26,7 @@
 FenetreMenu &Menu() { return FenetreUnique<FenetreMenu>::Instance(); }
 bool MenuCharge() { return FenetreUnique<FenetreMenu>::EstChargee(); }
 void DechargerMenu() { FenetreUnique<FenetreMenu>::Decharger(); }
+FenetrePrincipale &MenuPrincipal() { return Menu(); }
 
 namespace {
 
