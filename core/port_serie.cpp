@@ -1,5 +1,7 @@
 #include "core/port_serie.h"
 
+#include "core/choix_peripherique.h"
+
 #include <QDeadlineTimer>
 #include <QStringList>
 
@@ -63,24 +65,11 @@ bool PortSerie::DefinirParametres(const QString &parametres)
     return !EstOuvert() && m_reglages.Lire(parametres);
 }
 
-QString PortSerie::NomPeripherique(int numero)
-{
-    const QByteArray variable = "MIVOR_COM" + QByteArray::number(numero);
-    const QString choisi = qEnvironmentVariable(variable.constData());
-    if (!choisi.isEmpty())
-        return choisi;
-#ifdef Q_OS_WIN
-    return QStringLiteral("COM%1").arg(numero);
-#else
-    return QStringLiteral("/dev/ttyS%1").arg(numero - 1);
-#endif
-}
-
 int PortSerie::Ouvrir()
 {
     if (EstOuvert())
         return 0;
-    m_port.setPortName(NomPeripherique(m_numeroPort));
+    m_port.setPortName(PeripheriqueDuPort(m_numeroPort).chemin);
     m_port.setBaudRate(m_reglages.debit);
     m_port.setParity(m_reglages.parite);
     m_port.setDataBits(m_reglages.bitsDonnees);

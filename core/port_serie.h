@@ -51,10 +51,6 @@ public:
     int LireOctet();
     int CodeEvenement() const { return m_codeEvenement; }
 
-    // The device behind Com<numero>: $MIVOR_COM<numero> when set, otherwise
-    // the platform's own numbering.
-    static QString NomPeripherique(int numero);
-
 signals:
     void OnComm();
 
