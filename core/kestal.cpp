@@ -88,7 +88,11 @@ void SignalerErreurPort(int numeroErreur)
     case PortSerie::ErreurPortOccupe:
         AfficherErreur(QStringLiteral("est déjà affecté à une autre tâche."));
         break;
+    case PortSerie::ErreurAccesRefuse:
+        AfficherErreur(QStringLiteral("n'est pas autorisé pour votre compte (groupe dialout)."));
+        break;
     default:
+        AfficherErreur(QStringLiteral("ne peut pas être ouvert."));
         break;
     }
 }

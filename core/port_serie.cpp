@@ -3,7 +3,14 @@
 #include "core/choix_peripherique.h"
 
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QStringList>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -11,6 +18,22 @@ namespace {
 // dropped: four byte times at 9600 baud are 4 ms, so this only trips when the
 // line no longer moves.
 constexpr int AttenteSortieMaxMs = 200;
+
+// QSerialPort gives the same error for a device the account may not open and
+// for one another program holds (its lock file, or exclusive mode). Asking
+// the system about the rights, without opening the device, tells them apart.
+// On Windows a busy port answers "access denied": that stays a busy port.
+bool AccesRefuse(const QString &chemin)
+{
+#ifdef Q_OS_UNIX
+    // A bare name such as "ttyUSB0" is a device of /dev, as for QSerialPort.
+    const QByteArray nom = QFile::encodeName(chemin.startsWith(u'/') ? chemin : QStringLiteral("/dev/") + chemin);
+    return ::faccessat(AT_FDCWD, nom.constData(), R_OK | W_OK, AT_EACCESS) != 0 && errno == EACCES;
+#else
+    Q_UNUSED(chemin);
+    return false;
+#endif
+}
 
 } // namespace
 
@@ -69,7 +92,8 @@ int PortSerie::Ouvrir()
 {
     if (EstOuvert())
         return 0;
-    m_port.setPortName(PeripheriqueDuPort(m_numeroPort).chemin);
+    const QString peripherique = PeripheriqueDuPort(m_numeroPort).chemin;
+    m_port.setPortName(peripherique);
     m_port.setBaudRate(m_reglages.debit);
     m_port.setParity(m_reglages.parite);
     m_port.setDataBits(m_reglages.bitsDonnees);
@@ -86,7 +110,7 @@ int PortSerie::Ouvrir()
     case QSerialPort::DeviceNotFoundError:
         return ErreurPortInexistant;
     case QSerialPort::PermissionError:
-        return ErreurPortOccupe;
+        return AccesRefuse(peripherique) ? ErreurAccesRefuse : ErreurPortOccupe;
     default:
         return ErreurAutre;
     }

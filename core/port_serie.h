@@ -23,6 +23,8 @@ class PortSerie : public QObject {
 public:
     static constexpr int ErreurPortInexistant = 8002;
     static constexpr int ErreurPortOccupe = 8005;
+    // Numbers of our own for the failures those two do not name.
+    static constexpr int ErreurAccesRefuse = 2;
     static constexpr int ErreurAutre = 1;
     static constexpr int EvenementReception = 2;
     static constexpr qint64 TamponSortieMax = 512;
@@ -36,7 +38,8 @@ public:
     bool DefinirParametres(const QString &parametres);
 
     bool EstOuvert() const { return m_port.isOpen(); }
-    // 0 on success, otherwise ErreurPortInexistant, ErreurPortOccupe or ErreurAutre.
+    // 0 on success, otherwise ErreurPortInexistant, ErreurPortOccupe,
+    // ErreurAccesRefuse or ErreurAutre.
     int Ouvrir();
     void Fermer();
 
