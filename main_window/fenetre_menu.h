@@ -28,6 +28,7 @@ public:
     void COM2_Click();
     void COM3_Click();
     void COM4_Click();
+    void AttribuerPorts_Click();
     void Cvna_Click();
     void Can_Click();
     void AideEnLigne_Click();
@@ -57,6 +58,7 @@ public:
     QAction *COM2 = nullptr;
     QAction *COM3 = nullptr;
     QAction *COM4 = nullptr;
+    QAction *AttribuerPorts = nullptr;
     QAction *Cvna = nullptr;
     QAction *Can = nullptr;
     QAction *AideEnLigne = nullptr;
