@@ -102,5 +102,10 @@ QString VariablePort(int numero)
 
 PeripheriqueChoisi PeripheriqueDuPort(int numero)
 {
-    return ChoisirPeripherique(numero, VariablePort(numero), ChoixEnregistre(numero), PortsPresents());
+    const QString variable = VariablePort(numero);
+    const QString choix = ChoixEnregistre(numero);
+    // A scan of the ports takes about 30 ms, and only ever decides Com1's
+    // automatic choice.
+    const bool scanUtile = numero == 1 && variable.isEmpty() && choix.isEmpty();
+    return ChoisirPeripherique(numero, variable, choix, scanUtile ? PortsPresents() : QList<PortPresent>{});
 }

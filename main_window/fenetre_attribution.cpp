@@ -36,12 +36,14 @@ FenetreAttribution::FenetreAttribution(QWidget *parent) : QDialog(parent)
         Peripherique[ligne]->setEditable(true);
         Peripherique[ligne]->setInsertPolicy(QComboBox::NoInsert);
         Peripherique[ligne]->setMinimumContentsLength(40);
+        // On Linux a screen reader names a combo box by its text: the field
+        // inside carries the row's name.
         Peripherique[ligne]->setAccessibleName(QStringLiteral("Périphérique de %1").arg(nom));
+        Peripherique[ligne]->lineEdit()->setAccessibleName(QStringLiteral("Périphérique de %1").arg(nom));
         Peripherique[ligne]->setAccessibleDescription(
             QStringLiteral("Port série ouvert par %1 : choisir dans la liste ou taper un chemin").arg(nom));
         etiquette->setBuddy(Peripherique[ligne]);
         Origine[ligne] = new QLabel(this);
-        Origine[ligne]->setAccessibleName(QStringLiteral("Origine de %1").arg(nom));
         grille->addWidget(etiquette, Numero(ligne), 0);
         grille->addWidget(Peripherique[ligne], Numero(ligne), 1);
         grille->addWidget(Origine[ligne], Numero(ligne), 2);
@@ -118,7 +120,10 @@ void FenetreAttribution::MontrerOrigine(std::size_t ligne)
     const QString choix = Modifiee(ligne) ? CheminSaisi(ligne) : m_choix[ligne];
     const PeripheriqueChoisi choisi = ChoisirPeripherique(
         Numero(ligne), VariablePort(Numero(ligne)), PeutEtrePeripherique(choix) ? choix : QString(), m_presents);
-    Origine[ligne]->setText(TexteOrigine(Numero(ligne), choisi.origine));
+    const QString texte = TexteOrigine(Numero(ligne), choisi.origine);
+    Origine[ligne]->setText(texte);
+    // A screen reader says a label's name: it tells the row with the origin.
+    Origine[ligne]->setAccessibleName(QStringLiteral("Origine de Com%1 : %2").arg(Numero(ligne)).arg(texte));
 }
 
 void FenetreAttribution::OK_Click()

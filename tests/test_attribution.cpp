@@ -258,9 +258,10 @@ void TestAttribution::clavierSeul_nomsFrancais()
         const QSet<QWidget *> attendus = {fenetre.Peripherique[1], fenetre.Peripherique[2], fenetre.OK,
                                           fenetre.Annuler, fenetre.Actualiser};
         QCOMPARE(atteints, attendus);
-        const QStringList noms = {fenetre.Peripherique[1]->accessibleName(), fenetre.Origine[1]->accessibleName(),
-                                  fenetre.OK->text(), fenetre.Annuler->text(), fenetre.Actualiser->text()};
-        QCOMPARE(noms, (QStringList{QStringLiteral("Périphérique de Com2"), QStringLiteral("Origine de Com2"),
+        const QStringList noms = {fenetre.Peripherique[1]->lineEdit()->accessibleName(),
+                                  fenetre.Origine[1]->accessibleName(), fenetre.OK->text(), fenetre.Annuler->text(),
+                                  fenetre.Actualiser->text()};
+        QCOMPARE(noms, (QStringList{QStringLiteral("Périphérique de Com2"), QStringLiteral("Origine de Com2 : par défaut"),
                                     QStringLiteral("OK"), QStringLiteral("Annuler"), QStringLiteral("Actualiser")}));
         QVERIFY(fenetre.OK->isDefault());
         fenetre.Annuler_Click();
