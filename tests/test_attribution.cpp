@@ -69,27 +69,6 @@ void DansAttribution(const std::function<void(FenetreAttribution &)> &action)
     QVERIFY2(vue, "the assignment window did not open");
 }
 
-// Closes every message window that opens while it lives, keeping the texts.
-class TemoinMessages {
-public:
-    TemoinMessages()
-    {
-        QObject::connect(&m_sonde, &QTimer::timeout, [this] {
-            auto *msg = qobject_cast<FenetreMsg *>(QApplication::activeModalWidget());
-            if (!msg || !msg->isVisible())
-                return;
-            m_textes.append(msg->TexteAffiche());
-            msg->BPOK_Click();
-        });
-        m_sonde.start(5);
-    }
-    QStringList Textes() const { return m_textes; }
-
-private:
-    QTimer m_sonde;
-    QStringList m_textes;
-};
-
 QString Cochee()
 {
     QStringList cochees;

@@ -18,30 +18,6 @@
 
 namespace {
 
-// Closes every message window that opens while it lives, keeping their texts.
-class TemoinMessages {
-public:
-    TemoinMessages()
-    {
-        QObject::connect(&m_sonde, &QTimer::timeout, [this] {
-            auto *msg = qobject_cast<FenetreMsg *>(QApplication::activeModalWidget());
-            if (!msg || !msg->isVisible())
-                return;
-            m_titres.append(msg->windowTitle());
-            m_textes.append(msg->TexteAffiche());
-            msg->BPOK_Click();
-        });
-        m_sonde.start(5);
-    }
-    const QStringList &Titres() const { return m_titres; }
-    const QStringList &Textes() const { return m_textes; }
-
-private:
-    QTimer m_sonde;
-    QStringList m_titres;
-    QStringList m_textes;
-};
-
 bool SeulCoche(int numero)
 {
     const QAction *items[] = {Menu().COM1, Menu().COM2, Menu().COM3, Menu().COM4};
