@@ -136,18 +136,29 @@ int JouerEnfant(const QString &role)
     return 2;
 }
 
-// Runs this program again in a role, and returns what it reported.
+// Runs this program again in a role, and returns what it reported. The copy
+// it runs lies where any account may run it, whatever the build folder's
+// rights.
 QMap<QString, QString> LancerEnfant(const QString &role, const QProcessEnvironment &environnement,
                                     const QStringList &avant = {})
 {
+    QMap<QString, QString> rapport;
+    QTemporaryDir dossier;
+    const QString copie = dossier.filePath(QStringLiteral("enfant"));
+    const auto toutLire = QFile::ReadOwner | QFile::ExeOwner | QFile::WriteOwner | QFile::ReadGroup
+                          | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+    if (!dossier.isValid() || !QFile::setPermissions(dossier.path(), toutLire)
+        || !QFile::copy(QCoreApplication::applicationFilePath(), copie) || !QFile::setPermissions(copie, toutLire))
+        return rapport;
+
     QProcess enfant;
     QProcessEnvironment env = environnement;
     env.insert(QString::fromLatin1(VariableRole), role);
     enfant.setProcessEnvironment(env);
+    enfant.setWorkingDirectory(dossier.path());
     enfant.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    const QStringList commande = avant + QStringList{QCoreApplication::applicationFilePath()};
+    const QStringList commande = avant + QStringList{copie};
     enfant.start(commande.first(), commande.mid(1));
-    QMap<QString, QString> rapport;
     if (!enfant.waitForFinished(60000))
         return rapport;
     if (enfant.exitStatus() != QProcess::NormalExit || enfant.exitCode() != 0)
