@@ -2,28 +2,54 @@
 
 #include "core/etat_commun.h"
 #include "core/fenetre_msg.h"
+#include "core/fenetre_principale.h"
 #include "core/fenetres.h"
 #include "core/port_serie.h"
-#include "main_window/fenetre_menu.h"
 
 #include <QApplication>
 
+namespace {
+
+PortSerie *s_liaison = nullptr;
+
+// Closed and freed while the event loop's machinery still exists.
+void LibererLiaison()
+{
+    delete s_liaison;
+    s_liaison = nullptr;
+}
+
+} // namespace
+
+PortSerie &Liaison()
+{
+    if (!s_liaison) {
+        s_liaison = new PortSerie;
+        qAddPostRoutine(LibererLiaison);
+    }
+    return *s_liaison;
+}
+
 void Main()
 {
+    Liaison();
     EtatCommun.ParametresPort = QStringLiteral("9600,N,8,1");
     EtatCommun.NumeroPort = 1;
     EtatCommun.NomPort = QStringLiteral("Com1");
+    // The main window loads, hidden, before the port opens: its load handler
+    // marks the port before any report of a failure.
+    MenuPrincipal();
     OuvrirPort();
     EtatCommun.ValeurSortie = 0;
-    Menu().Conversion();
+    MenuPrincipal().Conversion();
     EnvoyerSortie();
-    Menu().CocherPort(EtatCommun.NumeroPort);
-    Menu().show();
+    MenuPrincipal().CocherPort(EtatCommun.NumeroPort);
+    MenuPrincipal().Afficher();
 }
 
 void OuvrirPort()
 {
-    PortSerie &port = Menu().MSComm1;
+    PortSerie &port = Liaison();
     port.Fermer();
     port.DefinirNumeroPort(EtatCommun.NumeroPort);
     int erreur = port.DefinirParametres(EtatCommun.ParametresPort) ? 0 : PortSerie::ErreurAutre;
@@ -34,8 +60,7 @@ void OuvrirPort()
     SignalerErreurPort(erreur);
     // The report may have re-opened COM1 through the fallback; a failed
     // opening always ends with the port closed.
-    if (MenuCharge())
-        Menu().MSComm1.Fermer();
+    port.Fermer();
 }
 
 namespace {
@@ -58,20 +83,21 @@ void SignalerErreurPort(int numeroErreur)
         // Falling back from COM1 to COM1 would report the same missing port
         // for ever: the selection is already there, so the report stands alone.
         if (EtatCommun.NumeroPort != 1 && MenuCharge())
-            Menu().COM1_Click();
+            MenuPrincipal().COM1_Click();
         break;
     case PortSerie::ErreurPortOccupe:
         AfficherErreur(QStringLiteral("est déjà affecté à une autre tâche."));
         break;
+    case PortSerie::ErreurAccesRefuse:
+        AfficherErreur(QStringLiteral("n'est pas autorisé pour votre compte (groupe dialout)."));
+        break;
     default:
+        AfficherErreur(QStringLiteral("ne peut pas être ouvert."));
         break;
     }
 }
 
 void EnvoyerSortie()
 {
-    // Once the program has quit, nothing may load the main window again.
-    if (!MenuCharge())
-        return;
-    Menu().MSComm1.EcrireOctet(static_cast<quint8>(EtatCommun.ValeurSortie));
+    Liaison().EcrireOctet(static_cast<quint8>(EtatCommun.ValeurSortie));
 }

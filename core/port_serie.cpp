@@ -1,61 +1,80 @@
 #include "core/port_serie.h"
 
+#include "core/choix_peripherique.h"
+
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QStringList>
 
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 namespace {
-
-struct ReglagesLigne {
-    qint32 debit = 0;
-    QSerialPort::Parity parite = QSerialPort::NoParity;
-    QSerialPort::DataBits bitsDonnees = QSerialPort::Data8;
-    QSerialPort::StopBits bitsStop = QSerialPort::OneStop;
-};
-
-bool LireReglages(const QString &texte, ReglagesLigne &reglages)
-{
-    const QStringList champs = texte.split(u',');
-    if (champs.size() != 4)
-        return false;
-    bool ok = false;
-    reglages.debit = champs[0].trimmed().toInt(&ok);
-    if (!ok || reglages.debit <= 0)
-        return false;
-    const QString parite = champs[1].trimmed().toUpper();
-    if (parite == u"N")
-        reglages.parite = QSerialPort::NoParity;
-    else if (parite == u"E")
-        reglages.parite = QSerialPort::EvenParity;
-    else if (parite == u"O")
-        reglages.parite = QSerialPort::OddParity;
-    else if (parite == u"M")
-        reglages.parite = QSerialPort::MarkParity;
-    else if (parite == u"S")
-        reglages.parite = QSerialPort::SpaceParity;
-    else
-        return false;
-    const int bits = champs[2].trimmed().toInt(&ok);
-    if (!ok || bits < 5 || bits > 8)
-        return false;
-    reglages.bitsDonnees = static_cast<QSerialPort::DataBits>(bits);
-    const QString stop = champs[3].trimmed();
-    if (stop == u"1")
-        reglages.bitsStop = QSerialPort::OneStop;
-    else if (stop == u"1.5")
-        reglages.bitsStop = QSerialPort::OneAndHalfStop;
-    else if (stop == u"2")
-        reglages.bitsStop = QSerialPort::TwoStop;
-    else
-        return false;
-    return true;
-}
 
 // How long a full output buffer may hold up the sender before the byte is
 // dropped: four byte times at 9600 baud are 4 ms, so this only trips when the
 // line no longer moves.
 constexpr int AttenteSortieMaxMs = 200;
 
+// QSerialPort gives the same error for a device the account may not open and
+// for one another program holds (its lock file, or exclusive mode). Asking
+// the system about the rights, without opening the device, tells them apart.
+// On Windows a busy port answers "access denied": that stays a busy port.
+bool AccesRefuse(const QString &chemin)
+{
+#ifdef Q_OS_UNIX
+    // A bare name such as "ttyUSB0" is a device of /dev, as for QSerialPort.
+    const QByteArray nom = QFile::encodeName(chemin.startsWith(u'/') ? chemin : QStringLiteral("/dev/") + chemin);
+    return ::faccessat(AT_FDCWD, nom.constData(), R_OK | W_OK, AT_EACCESS) != 0 && errno == EACCES;
+#else
+    Q_UNUSED(chemin);
+    return false;
+#endif
+}
+
 } // namespace
+
+bool ReglagesLigne::Lire(const QString &texte)
+{
+    const QStringList champs = texte.split(u',');
+    if (champs.size() != 4)
+        return false;
+    bool ok = false;
+    const qint32 lu = champs[0].trimmed().toInt(&ok);
+    if (!ok || lu <= 0)
+        return false;
+    const QString texteParite = champs[1].trimmed().toUpper();
+    QSerialPort::Parity luParite = QSerialPort::NoParity;
+    if (texteParite == u"E")
+        luParite = QSerialPort::EvenParity;
+    else if (texteParite == u"O")
+        luParite = QSerialPort::OddParity;
+    else if (texteParite == u"M")
+        luParite = QSerialPort::MarkParity;
+    else if (texteParite == u"S")
+        luParite = QSerialPort::SpaceParity;
+    else if (texteParite != u"N")
+        return false;
+    const int bits = champs[2].trimmed().toInt(&ok);
+    if (!ok || bits < 5 || bits > 8)
+        return false;
+    const QString stop = champs[3].trimmed();
+    QSerialPort::StopBits luStop = QSerialPort::OneStop;
+    if (stop == u"1.5")
+        luStop = QSerialPort::OneAndHalfStop;
+    else if (stop == u"2")
+        luStop = QSerialPort::TwoStop;
+    else if (stop != u"1")
+        return false;
+    debit = lu;
+    parite = luParite;
+    bitsDonnees = static_cast<QSerialPort::DataBits>(bits);
+    bitsStop = luStop;
+    return true;
+}
 
 PortSerie::PortSerie(QObject *parent) : QObject(parent)
 {
@@ -66,39 +85,19 @@ PortSerie::PortSerie(QObject *parent) : QObject(parent)
 
 bool PortSerie::DefinirParametres(const QString &parametres)
 {
-    ReglagesLigne reglages;
-    if (EstOuvert() || !LireReglages(parametres, reglages))
-        return false;
-    m_parametres = parametres;
-    return true;
-}
-
-QString PortSerie::NomPeripherique(int numero)
-{
-    const QByteArray variable = "MIVOR_COM" + QByteArray::number(numero);
-    const QString choisi = qEnvironmentVariable(variable.constData());
-    if (!choisi.isEmpty())
-        return choisi;
-#ifdef Q_OS_WIN
-    return QStringLiteral("COM%1").arg(numero);
-#else
-    return QStringLiteral("/dev/ttyS%1").arg(numero - 1);
-#endif
+    return !EstOuvert() && m_reglages.Lire(parametres);
 }
 
 int PortSerie::Ouvrir()
 {
     if (EstOuvert())
         return 0;
-    ReglagesLigne reglages;
-    if (!LireReglages(m_parametres, reglages))
-        return ErreurAutre;
-
-    m_port.setPortName(NomPeripherique(m_numeroPort));
-    m_port.setBaudRate(reglages.debit);
-    m_port.setParity(reglages.parite);
-    m_port.setDataBits(reglages.bitsDonnees);
-    m_port.setStopBits(reglages.bitsStop);
+    const QString peripherique = PeripheriqueDuPort(m_numeroPort).chemin;
+    m_port.setPortName(peripherique);
+    m_port.setBaudRate(m_reglages.debit);
+    m_port.setParity(m_reglages.parite);
+    m_port.setDataBits(m_reglages.bitsDonnees);
+    m_port.setStopBits(m_reglages.bitsStop);
     m_port.setFlowControl(QSerialPort::NoFlowControl);
     if (m_port.open(QIODevice::ReadWrite)) {
         m_recus.clear();
@@ -111,7 +110,7 @@ int PortSerie::Ouvrir()
     case QSerialPort::DeviceNotFoundError:
         return ErreurPortInexistant;
     case QSerialPort::PermissionError:
-        return ErreurPortOccupe;
+        return AccesRefuse(peripherique) ? ErreurAccesRefuse : ErreurPortOccupe;
     default:
         return ErreurAutre;
     }

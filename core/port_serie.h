@@ -5,14 +5,26 @@
 #include <QSerialPort>
 #include <QString>
 
-// The serial component of the main window: a port number and a settings text
-// such as "9600,N,8,1", one byte written at a time, and one notification per
-// byte received, the oldest first.
+// Line settings read from a text such as "9600,N,8,1".
+struct ReglagesLigne {
+    qint32 debit = 9600;
+    QSerialPort::Parity parite = QSerialPort::NoParity;
+    QSerialPort::DataBits bitsDonnees = QSerialPort::Data8;
+    QSerialPort::StopBits bitsStop = QSerialPort::OneStop;
+
+    // False, leaving the settings as they were, when the text is not of that form.
+    bool Lire(const QString &texte);
+};
+
+// The serial link to the box: a port number and line settings, one byte
+// written at a time, and one notification per byte received, the oldest first.
 class PortSerie : public QObject {
     Q_OBJECT
 public:
     static constexpr int ErreurPortInexistant = 8002;
     static constexpr int ErreurPortOccupe = 8005;
+    // Numbers of our own for the failures those two do not name.
+    static constexpr int ErreurAccesRefuse = 2;
     static constexpr int ErreurAutre = 1;
     static constexpr int EvenementReception = 2;
     static constexpr qint64 TamponSortieMax = 512;
@@ -22,12 +34,12 @@ public:
 
     int NumeroPort() const { return m_numeroPort; }
     void DefinirNumeroPort(int numero) { m_numeroPort = numero; }
-    QString Parametres() const { return m_parametres; }
     // Accepted only while the port is closed.
     bool DefinirParametres(const QString &parametres);
 
     bool EstOuvert() const { return m_port.isOpen(); }
-    // 0 on success, otherwise ErreurPortInexistant, ErreurPortOccupe or ErreurAutre.
+    // 0 on success, otherwise ErreurPortInexistant, ErreurPortOccupe,
+    // ErreurAccesRefuse or ErreurAutre.
     int Ouvrir();
     void Fermer();
 
@@ -42,10 +54,6 @@ public:
     int LireOctet();
     int CodeEvenement() const { return m_codeEvenement; }
 
-    // The device behind Com<numero>: $MIVOR_COM<numero> when set, otherwise
-    // the platform's own numbering.
-    static QString NomPeripherique(int numero);
-
 signals:
     void OnComm();
 
@@ -55,7 +63,7 @@ private:
 
     QSerialPort m_port;
     int m_numeroPort = 1;
-    QString m_parametres = QStringLiteral("9600,N,8,1");
+    ReglagesLigne m_reglages;
     QByteArray m_recus;
     qsizetype m_lecture = 0;
     int m_codeEvenement = 0;

@@ -4,8 +4,8 @@
 #include "core/etat_commun.h"
 #include "core/fenetres.h"
 #include "core/kestal.h"
+#include "core/port_serie.h"
 #include "core/surface_graphe.h"
-#include "main_window/fenetre_menu.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -89,8 +89,7 @@ void FenetreCna::BoutonArreter_Click()
     EtatCommun.Arret = true;
     // What is still queued for the line would keep the box moving after the
     // stop.
-    if (MenuCharge())
-        Menu().MSComm1.ViderSortie();
+    Liaison().ViderSortie();
 }
 
 void FenetreCna::Timer_Timer()

@@ -2,6 +2,7 @@
 
 #include "acquisition/fenetre_acquis.h"
 #include "core/aide.h"
+#include "core/choix_peripherique.h"
 #include "core/etat_commun.h"
 #include "core/fenetre_msg.h"
 #include "core/fenetre_unique.h"
@@ -13,6 +14,7 @@
 #include "core/twips.h"
 #include "generator/fenetre_cna.h"
 #include "main_window/controles.h"
+#include "main_window/fenetre_attribution.h"
 #include "main_window/schema.h"
 
 #include <QCloseEvent>
@@ -26,6 +28,7 @@
 FenetreMenu &Menu() { return FenetreUnique<FenetreMenu>::Instance(); }
 bool MenuCharge() { return FenetreUnique<FenetreMenu>::EstChargee(); }
 void DechargerMenu() { FenetreUnique<FenetreMenu>::Decharger(); }
+FenetrePrincipale &MenuPrincipal() { return Menu(); }
 
 namespace {
 
@@ -115,6 +118,9 @@ FenetreMenu::FenetreMenu()
     COM4 = connexion->addAction(QStringLiteral("Com4"), this, &FenetreMenu::COM4_Click);
     for (QAction *item : ItemsPort())
         item->setCheckable(true);
+    connexion->addSeparator();
+    AttribuerPorts = connexion->addAction(QStringLiteral("Attribuer les ports..."), this,
+                                          &FenetreMenu::AttribuerPorts_Click);
     Cvna = menuBar()->addAction(QStringLiteral("Conversion Numérique-Analogique"), this, &FenetreMenu::Cvna_Click);
     Can = menuBar()->addAction(QStringLiteral("Conversion Analogique-Numérique"), this, &FenetreMenu::Can_Click);
     AideEnLigne = menuBar()->addAction(QStringLiteral("Aide"), this, &FenetreMenu::AideEnLigne_Click);
@@ -216,6 +222,14 @@ void FenetreMenu::COM1_Click() { ChoisirPort(1); }
 void FenetreMenu::COM2_Click() { ChoisirPort(2); }
 void FenetreMenu::COM3_Click() { ChoisirPort(3); }
 void FenetreMenu::COM4_Click() { ChoisirPort(4); }
+
+void FenetreMenu::AttribuerPorts_Click()
+{
+    const QString avant = PeripheriqueDuPort(EtatCommun.NumeroPort).chemin;
+    FenetreAttribution fenetre(this);
+    if (fenetre.exec() == QDialog::Accepted && PeripheriqueDuPort(EtatCommun.NumeroPort).chemin != avant)
+        OuvrirPort();
+}
 
 void FenetreMenu::Cvna_Click()
 {

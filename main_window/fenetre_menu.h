@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/fenetre_principale.h"
+#include "core/kestal.h"
 #include "core/port_serie.h"
 
 #include <QMainWindow>
@@ -14,7 +16,7 @@ class QLineEdit;
 
 // The main window: the converter demonstrator, with the DAC side driven by
 // the user and the ADC side following the box.
-class FenetreMenu : public QMainWindow {
+class FenetreMenu : public QMainWindow, public FenetrePrincipale {
     Q_OBJECT
 public:
     FenetreMenu();
@@ -22,10 +24,11 @@ public:
     void AvantDechargement() {}
 
     // Menu commands
-    void COM1_Click();
+    void COM1_Click() override;
     void COM2_Click();
     void COM3_Click();
     void COM4_Click();
+    void AttribuerPorts_Click();
     void Cvna_Click();
     void Can_Click();
     void AideEnLigne_Click();
@@ -34,7 +37,7 @@ public:
     void Quitte_Click();
 
     // Output side
-    void Conversion();
+    void Conversion() override;
     void ConversionBinaire();
     void SliderTension_MouseUp();
     void SliderDecim_MouseUp();
@@ -46,14 +49,16 @@ public:
     void ConversionBinaireAN();
 
     // Puts the mark on the item of port n, leaving the others as they are.
-    void CocherPort(int numero);
+    void CocherPort(int numero) override;
+    void Afficher() override { show(); }
 
-    PortSerie MSComm1;
+    PortSerie &MSComm1 = Liaison();
 
     QAction *COM1 = nullptr;
     QAction *COM2 = nullptr;
     QAction *COM3 = nullptr;
     QAction *COM4 = nullptr;
+    QAction *AttribuerPorts = nullptr;
     QAction *Cvna = nullptr;
     QAction *Can = nullptr;
     QAction *AideEnLigne = nullptr;

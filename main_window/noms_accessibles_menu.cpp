@@ -69,6 +69,7 @@ void DonnerNomsObjets(FenetreMenu &fenetre)
         {fenetre.COM2, "COM2"},
         {fenetre.COM3, "COM3"},
         {fenetre.COM4, "COM4"},
+        {fenetre.AttribuerPorts, "AttribuerPorts"},
         {fenetre.Cvna, "Cvna"},
         {fenetre.Can, "Can"},
         {fenetre.AideEnLigne, "AideEnLigne"},

@@ -8,36 +8,15 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSerialPort>
 #include <QTest>
 #include <QTimer>
 
 namespace {
-
-// Closes every message window that opens while it lives, keeping their texts.
-class TemoinMessages {
-public:
-    TemoinMessages()
-    {
-        QObject::connect(&m_sonde, &QTimer::timeout, [this] {
-            auto *msg = qobject_cast<FenetreMsg *>(QApplication::activeModalWidget());
-            if (!msg || !msg->isVisible())
-                return;
-            m_titres.append(msg->windowTitle());
-            m_textes.append(msg->TexteAffiche());
-            msg->BPOK_Click();
-        });
-        m_sonde.start(5);
-    }
-    const QStringList &Titres() const { return m_titres; }
-    const QStringList &Textes() const { return m_textes; }
-
-private:
-    QTimer m_sonde;
-    QStringList m_titres;
-    QStringList m_textes;
-};
 
 bool SeulCoche(int numero)
 {
@@ -60,6 +39,10 @@ private slots:
     void portOccupe_selectionGardee();
     void deuxErreurs_deuxMessages();
     void com1Inexistant_unSeulMessage();
+    void pasUnPortSerie_data();
+    void pasUnPortSerie();
+    void textesErreur_entiers_data();
+    void textesErreur_entiers();
     void envoiPortFerme_octetPerdu();
     void entreeDansMsg_agitCommeOK();
 
@@ -138,6 +121,59 @@ void TestPort::com1Inexistant_unSeulMessage()
     QVERIFY(SeulCoche(1));
     QVERIFY(!Menu().MSComm1.EstOuvert());
     qputenv("MIVOR_COM1", ancien);
+}
+
+void TestPort::pasUnPortSerie_data()
+{
+    QTest::addColumn<QString>("chemin");
+    QTest::newRow("regular file") << QFINDTESTDATA("test_port.cpp");
+    QTest::newRow("/dev/null") << QStringLiteral("/dev/null");
+    QTest::newRow("folder") << QDir::tempPath();
+}
+
+void TestPort::pasUnPortSerie()
+{
+    QFETCH(QString, chemin);
+    qputenv("MIVOR_COM3", QFile::encodeName(chemin));
+    TemoinMessages temoin;
+    Menu().COM3->trigger();
+    QCOMPARE(temoin.Titres(), QStringList{QStringLiteral("Message d'erreur")});
+    QCOMPARE(temoin.Textes(), QStringList{QStringLiteral("Com3  ne peut pas être ouvert.")});
+    QVERIFY(SeulCoche(3));
+    QCOMPARE(EtatCommun.NomPort, QStringLiteral("Com3"));
+    QVERIFY(!Menu().MSComm1.EstOuvert());
+    qputenv("MIVOR_COM3", "/nonexistent/mivor-com3");
+    Menu().COM1->trigger();
+    QVERIFY(Menu().MSComm1.EstOuvert());
+}
+
+void TestPort::textesErreur_entiers_data()
+{
+    QTest::addColumn<QString>("texte");
+    for (const char *fin : {"n'existe pas sur cet ordinateur.", "est déjà affecté à une autre tâche.",
+                            "n'est pas autorisé pour votre compte (groupe dialout).", "ne peut pas être ouvert."})
+        QTest::newRow(fin) << QStringLiteral("Com4  ") + QString::fromUtf8(fin);
+}
+
+// Every report of a port fits the message window's text box, wrapped at
+// blanks, with no line cut and none hidden below.
+void TestPort::textesErreur_entiers()
+{
+    QFETCH(QString, texte);
+    bool entier = false;
+    QuandModal([&](QWidget *modal) {
+        auto *msg = qobject_cast<FenetreMsg *>(modal);
+        const QLabel *boite = msg->Texte;
+        const QRect besoin = boite->fontMetrics().boundingRect(boite->contentsRect(), Qt::TextWordWrap, texte);
+        entier = boite->contentsRect().contains(besoin);
+        if (!entier)
+            qWarning() << "needs" << besoin << "in" << boite->contentsRect();
+        msg->BPOK_Click();
+    });
+    Msg().setWindowTitle(QStringLiteral("Message d'erreur"));
+    Msg().DefinirTexte(texte);
+    Msg().exec();
+    QVERIFY(entier);
 }
 
 void TestPort::envoiPortFerme_octetPerdu()

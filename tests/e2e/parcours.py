@@ -2,11 +2,12 @@
 simulator on Com1 recording what reaches the line."""
 
 import math
+import os
 import sys
 import time
 import traceback
 
-from pilote import Atspi, Banc, attendre, etats, texte, xdotool
+from pilote import Atspi, Banc, Boitier, Mivor, attendre, etats, texte, xdotool
 
 GENERATEUR = "Conversion Numérique - Analogique"
 ACQUISITION = "Conversion Analogique - Numérique"
@@ -247,6 +248,55 @@ def port_absent(build):
         quitter(mivor, boitier)
 
 
+def attribution_des_ports(build):
+    """The assignment window from the keyboard alone: Com2 given a second
+    simulator's path by typing it, its readings shown once Com2 is chosen,
+    and the assignment still there after a restart."""
+    banc = Banc(build, "fixe:42", MIVOR_COM2=None)
+    with banc as (mivor, boitier):
+        dossier_second = os.path.join(banc.dossier.name, "second")
+        os.mkdir(dossier_second)
+        second = Boitier(build, dossier_second, "fixe:99")
+        try:
+            principale = mivor.fenetre("Mivor")
+            mivor.attendre_texte("text", "Valeur décimale d'entrée", "42")
+            mivor.focaliser("Mivor")
+            # The Port menu, then up from its first item to the last.
+            xdotool("key", "alt", "Down", "Up", "Return")
+            fenetre = mivor.fenetre("Attribution des ports")
+            mivor.trouver("label", "Origine de Com1 : variable MIVOR_COM1", fenetre)
+            mivor.trouver("label", "Origine de Com2 : par défaut", fenetre)
+            mivor.attendre_texte("text", "Périphérique de Com2", "/dev/ttyS1", fenetre)
+            mivor.focaliser("Attribution des ports")
+            xdotool("key", "ctrl+a")
+            xdotool("type", second.esclave)
+            mivor.attendre_texte("text", "Périphérique de Com2", second.esclave, fenetre)
+            mivor.trouver("label", "Origine de Com2 : choisi", fenetre)
+            xdotool("key", "Return")
+            attendre(lambda: mivor.fermee("Attribution des ports"), "the window closed by Enter")
+            egal("checked" in etats(mivor.trouver("menu item", "Com1", principale, montre=False)), True,
+                 "Com1 still checked")
+
+            mivor.choisir(principale, "Port", "Com2")
+            mivor.attendre_texte("text", "Valeur décimale d'entrée", "99")
+            quitter(mivor, boitier)
+
+            mivor = Mivor(build, boitier, banc.reglages, MIVOR_COM2=None)
+            banc.mivor = mivor
+            principale = mivor.fenetre("Mivor")
+            mivor.choisir(principale, "Port", "Attribuer les ports...")
+            fenetre = mivor.fenetre("Attribution des ports")
+            mivor.trouver("label", "Origine de Com2 : choisi", fenetre)
+            mivor.attendre_texte("text", "Périphérique de Com2", second.esclave, fenetre)
+            mivor.actionner(mivor.trouver("push button", "Annuler", fenetre))
+            attendre(lambda: mivor.fermee("Attribution des ports"), "the window closed by Annuler")
+            mivor.choisir(principale, "Port", "Com2")
+            mivor.attendre_texte("text", "Valeur décimale d'entrée", "99")
+            quitter(mivor, boitier)
+        finally:
+            second.arreter()
+
+
 CAS = [
     ("demarrage", demarrage),
     ("reception 100", reception(100, "1.960784")),
@@ -255,6 +305,7 @@ CAS = [
     ("cellules de bits", cellules_bits),
     ("a propos", a_propos),
     ("port absent", port_absent),
+    ("attribution des ports", attribution_des_ports),
     ("menus au clavier", menus_au_clavier),
     ("generateur carre", generateur_carre),
     ("generateur repetition", generateur_repetition),

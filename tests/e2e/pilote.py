@@ -103,19 +103,26 @@ def texte(objet):
 
 
 class Mivor:
-    """The program, started with Com1 on the simulator and the other ports absent."""
+    """The program, started with Com1 on the simulator and the other ports
+    absent, with settings of its own; a variable given as None is left unset."""
 
-    def __init__(self, build, boitier):
+    def __init__(self, build, boitier, reglages, **variables):
         env = dict(os.environ)
         env.pop("QT_QPA_PLATFORM", None)
         env.update(
             QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
             LC_ALL="C.UTF-8",
+            XDG_CONFIG_HOME=reglages,
             MIVOR_COM1=boitier.esclave,
             MIVOR_COM2="/nonexistent/mivor-com2",
             MIVOR_COM3="/nonexistent/mivor-com3",
             MIVOR_COM4="/nonexistent/mivor-com4",
         )
+        for nom, valeur in variables.items():
+            if valeur is None:
+                env.pop(nom, None)
+            else:
+                env[nom] = valeur
         self.processus = subprocess.Popen([os.path.join(build, "mivor")], env=env)
         self._connus = {}
         self.application = attendre(self._application, "mivor on the accessibility bus")
@@ -230,11 +237,12 @@ class Mivor:
 class Banc:
     """One simulator and one mivor for one case, cleaned up afterwards."""
 
-    def __init__(self, build, entree=None):
+    def __init__(self, build, entree=None, **variables):
         self.dossier = tempfile.TemporaryDirectory(prefix="mivor-e2e-")
+        self.reglages = os.path.join(self.dossier.name, "reglages")
         self.boitier = Boitier(build, self.dossier.name, entree)
         try:
-            self.mivor = Mivor(build, self.boitier)
+            self.mivor = Mivor(build, self.boitier, self.reglages, **variables)
         except BaseException:
             self.boitier.arreter()
             self.dossier.cleanup()

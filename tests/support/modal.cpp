@@ -57,3 +57,16 @@ void FermerMsg(QString *titre, QString *texte)
         msg->BPOK_Click();
     });
 }
+
+TemoinMessages::TemoinMessages()
+{
+    QObject::connect(&m_sonde, &QTimer::timeout, [this] {
+        auto *msg = qobject_cast<FenetreMsg *>(QApplication::activeModalWidget());
+        if (!msg || !msg->isVisible())
+            return;
+        m_titres.append(msg->windowTitle());
+        m_textes.append(msg->TexteAffiche());
+        msg->BPOK_Click();
+    });
+    m_sonde.start(5);
+}

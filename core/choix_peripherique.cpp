@@ -1,0 +1,111 @@
+#include "core/choix_peripherique.h"
+
+#include "core/choix_enregistres.h"
+
+#include <QSerialPortInfo>
+#include <algorithm>
+
+namespace {
+
+QString PeripheriqueParDefaut(int numero)
+{
+#ifdef Q_OS_WIN
+    return QStringLiteral("COM%1").arg(numero);
+#else
+    return QStringLiteral("/dev/ttyS%1").arg(numero - 1);
+#endif
+}
+
+QString Hexa(quint16 valeur)
+{
+    return QStringLiteral("%1").arg(valeur, 4, 16, QLatin1Char('0'));
+}
+
+} // namespace
+
+PeripheriqueChoisi ChoisirPeripherique(int numero, const QString &variable, const QString &choix,
+                                       const QList<PortPresent> &presents)
+{
+    if (!variable.isEmpty())
+        return {variable, OriginePeripherique::Variable};
+    if (!choix.isEmpty())
+        return {choix, OriginePeripherique::Choisi};
+    if (numero == 1) {
+        const auto adaptateurs = std::count_if(presents.cbegin(), presents.cend(),
+                                               [](const PortPresent &port) { return port.adaptateurUsb; });
+        if (adaptateurs == 1) {
+            const auto adaptateur = std::find_if(presents.cbegin(), presents.cend(),
+                                                 [](const PortPresent &port) { return port.adaptateurUsb; });
+            return {adaptateur->chemin, OriginePeripherique::Detecte};
+        }
+    }
+    return {PeripheriqueParDefaut(numero), OriginePeripherique::ParDefaut};
+}
+
+QString TexteOrigine(int numero, OriginePeripherique origine)
+{
+    switch (origine) {
+    case OriginePeripherique::Variable:
+        return QStringLiteral("variable MIVOR_COM%1").arg(numero);
+    case OriginePeripherique::Choisi:
+        return QStringLiteral("choisi");
+    case OriginePeripherique::Detecte:
+        return QStringLiteral("détecté");
+    case OriginePeripherique::ParDefaut:
+        break;
+    }
+    return QStringLiteral("par défaut");
+}
+
+QString LibellePort(const PortPresent &port)
+{
+    QStringList connu;
+    if (!port.description.isEmpty())
+        connu.append(port.description);
+    // A maker the description already names adds nothing.
+    const QString marque = port.fabricant.section(u' ', 0, 0, QString::SectionSkipEmpty);
+    if (!marque.isEmpty() && !port.description.contains(marque, Qt::CaseInsensitive))
+        connu.append(port.fabricant);
+    if (port.fournisseurUsb && port.produitUsb)
+        connu.append(QStringLiteral("(%1:%2)").arg(Hexa(*port.fournisseurUsb), Hexa(*port.produitUsb)));
+    if (connu.isEmpty())
+        return port.chemin;
+    return port.chemin + QStringLiteral(" — ") + connu.join(u' ');
+}
+
+QList<PortPresent> PortsPresents()
+{
+    QList<PortPresent> presents;
+    for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts()) {
+        PortPresent port;
+        port.chemin = info.systemLocation();
+        port.description = info.description();
+        port.fabricant = info.manufacturer();
+        if (info.hasVendorIdentifier())
+            port.fournisseurUsb = info.vendorIdentifier();
+        if (info.hasProductIdentifier())
+            port.produitUsb = info.productIdentifier();
+        port.adaptateurUsb = info.portName().startsWith(QLatin1String("ttyUSB"))
+                             || info.portName().startsWith(QLatin1String("ttyACM"));
+        presents.append(port);
+    }
+    std::sort(presents.begin(), presents.end(),
+              [](const PortPresent &a, const PortPresent &b) { return a.chemin < b.chemin; });
+    return presents;
+}
+
+QString VariablePort(int numero)
+{
+    const QByteArray variable = "MIVOR_COM" + QByteArray::number(numero);
+    return qEnvironmentVariable(variable.constData());
+}
+
+PeripheriqueChoisi PeripheriqueDuPort(int numero)
+{
+    const QString variable = VariablePort(numero);
+    const QString choix = ChoixEnregistre(numero);
+    // A scan of the ports takes about 30 ms, and only ever decides Com1's
+    // automatic choice.
+    const bool scanUtile = numero == 1 && variable.isEmpty() && choix.isEmpty();
+    return ChoisirPeripherique(numero, variable, choix, scanUtile ? PortsPresents() : QList<PortPresent>{});
+}
