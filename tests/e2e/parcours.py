@@ -7,7 +7,7 @@ import sys
 import time
 import traceback
 
-from pilote import Atspi, Banc, Boitier, Mivor, attendre, etats, texte, xdotool
+from pilote import Atspi, Banc, Boitier, Mivor, Programmes, attendre, etats, texte, xdotool
 
 GENERATEUR = "Conversion Numérique - Analogique"
 ACQUISITION = "Conversion Analogique - Numérique"
@@ -46,8 +46,8 @@ def verifier_sortie(mivor, valeur, tension):
          "decimal slider")
 
 
-def demarrage(build):
-    with Banc(build) as (mivor, boitier):
+def demarrage(programmes):
+    with Banc(programmes) as (mivor, boitier):
         principale = mivor.fenetre("Mivor")
         egal(boitier.attendre_octets(2), [0, 0], "bytes at start-up")
         for etiquette in ("DAC 08", "ADC 0804", "10V maxi", "Attention 5V maxi"):
@@ -62,8 +62,8 @@ def demarrage(build):
 
 
 def reception(valeur, tension):
-    def cas(build):
-        with Banc(build, "fixe:%d" % valeur) as (mivor, boitier):
+    def cas(programmes):
+        with Banc(programmes, "fixe:%d" % valeur) as (mivor, boitier):
             mivor.attendre_texte("text", "Valeur décimale d'entrée", str(valeur))
             mivor.attendre_texte("text", "Tension d'entrée (V)", tension)
             for i, chiffre in enumerate(bits(valeur)):
@@ -73,8 +73,8 @@ def reception(valeur, tension):
     return cas
 
 
-def curseur_decimal(build):
-    with Banc(build) as (mivor, boitier):
+def curseur_decimal(programmes):
+    with Banc(programmes) as (mivor, boitier):
         boitier.attendre_octets(2)
         curseur = mivor.trouver("slider", "Curseur de valeur décimale")
         Atspi.Value.set_current_value(curseur, 200.0)
@@ -96,8 +96,8 @@ def curseur_decimal(build):
         quitter(mivor, boitier)
 
 
-def cellules_bits(build):
-    with Banc(build) as (mivor, boitier):
+def cellules_bits(programmes):
+    with Banc(programmes) as (mivor, boitier):
         boitier.attendre_octets(2)
         mivor.cliquer(mivor.trouver("check box", "Bit 3 de la sortie"))
         egal(boitier.attendre_octets(3), [0, 0, 8], "bytes after clicking bit 3")
@@ -132,8 +132,8 @@ def envoyer_vite(mivor, boitier, generateur, attendus):
     egal(boitier.octets()[avant:], attendus, "bytes played at maximum speed")
 
 
-def generateur_carre(build):
-    with Banc(build) as (mivor, boitier):
+def generateur_carre(programmes):
+    with Banc(programmes) as (mivor, boitier):
         generateur = ouvrir_generateur(mivor, boitier)
         mivor.choisir(generateur, "Signaux  ", "Carré")
         mivor.choisir(generateur, "Réglages  ", "Vitesse maximale")
@@ -145,8 +145,8 @@ def generateur_carre(build):
         quitter(mivor, boitier)
 
 
-def generateur_repetition(build):
-    with Banc(build) as (mivor, boitier):
+def generateur_repetition(programmes):
+    with Banc(programmes) as (mivor, boitier):
         generateur = ouvrir_generateur(mivor, boitier)
         mivor.choisir(generateur, "Réglages  ", "Répétition")
         invite = mivor.fenetre("Répétition du graphe")
@@ -168,8 +168,8 @@ def generateur_repetition(build):
         quitter(mivor, boitier)
 
 
-def acquisition(build):
-    with Banc(build, "fixe:77") as (mivor, boitier):
+def acquisition(programmes):
+    with Banc(programmes, "fixe:77") as (mivor, boitier):
         mivor.choisir(mivor.fenetre("Mivor"), "Conversion Analogique-Numérique")
         fenetre = mivor.fenetre(ACQUISITION)
         ligne = texte(mivor.trouver("text", "Ligne d'état", fenetre))
@@ -200,8 +200,8 @@ def acquisition(build):
         quitter(mivor, boitier)
 
 
-def a_propos(build):
-    with Banc(build) as (mivor, boitier):
+def a_propos(programmes):
+    with Banc(programmes) as (mivor, boitier):
         mivor.choisir(mivor.fenetre("Mivor"), "A propos...")
         message = mivor.fenetre("Auteur")
         mivor.trouver("push button", "OK", message)
@@ -211,9 +211,9 @@ def a_propos(build):
         quitter(mivor, boitier)
 
 
-def menus_au_clavier(build):
+def menus_au_clavier(programmes):
     """Alt takes the menu bar, arrows move along it and into a menu, Enter runs the item."""
-    with Banc(build) as (mivor, boitier):
+    with Banc(programmes) as (mivor, boitier):
         boitier.attendre_octets(2)
         mivor.focaliser("Mivor")
         xdotool("key", "alt", "Right", "Right", "Right", "Right", "Return")
@@ -234,8 +234,8 @@ def menus_au_clavier(build):
         quitter(mivor, boitier)
 
 
-def port_absent(build):
-    with Banc(build) as (mivor, boitier):
+def port_absent(programmes):
+    with Banc(programmes) as (mivor, boitier):
         principale = mivor.fenetre("Mivor")
         boitier.attendre_octets(2)
         mivor.choisir(principale, "Port", "Com3")
@@ -248,15 +248,15 @@ def port_absent(build):
         quitter(mivor, boitier)
 
 
-def attribution_des_ports(build):
+def attribution_des_ports(programmes):
     """The assignment window from the keyboard alone: Com2 given a second
     simulator's path by typing it, its readings shown once Com2 is chosen,
     and the assignment still there after a restart."""
-    banc = Banc(build, "fixe:42", MIVOR_COM2=None)
+    banc = Banc(programmes, "fixe:42", MIVOR_COM2=None)
     with banc as (mivor, boitier):
         dossier_second = os.path.join(banc.dossier.name, "second")
         os.mkdir(dossier_second)
-        second = Boitier(build, dossier_second, "fixe:99")
+        second = Boitier(programmes.boitier, dossier_second, "fixe:99")
         try:
             principale = mivor.fenetre("Mivor")
             mivor.attendre_texte("text", "Valeur décimale d'entrée", "42")
@@ -281,7 +281,7 @@ def attribution_des_ports(build):
             mivor.attendre_texte("text", "Valeur décimale d'entrée", "99")
             quitter(mivor, boitier)
 
-            mivor = Mivor(build, boitier, banc.reglages, MIVOR_COM2=None)
+            mivor = Mivor(programmes.mivor, boitier, banc.reglages, MIVOR_COM2=None)
             banc.mivor = mivor
             principale = mivor.fenetre("Mivor")
             mivor.choisir(principale, "Port", "Attribuer les ports...")
@@ -313,14 +313,16 @@ CAS = [
 ]
 
 
-def main(build, filtre=""):
+def main(ou, filtre=""):
+    """ou: a build folder, or --installes for the programs in /usr/bin."""
+    programmes = Programmes.installes() if ou == "--installes" else Programmes.construits(ou)
     reussis = echoues = 0
     for nom, cas in CAS:
         if filtre not in nom:
             continue
         debut = time.monotonic()
         try:
-            cas(build)
+            cas(programmes)
         except Exception:  # one failing case must not stop the others
             echoues += 1
             print("FAIL %s (%.1f s)" % (nom, time.monotonic() - debut), flush=True)

@@ -44,9 +44,9 @@ def xdotool(*arguments):
 class Boitier:
     """mivor-boitier on a pseudo-terminal, logging every byte it receives."""
 
-    def __init__(self, build, dossier, entree):
+    def __init__(self, programme, dossier, entree):
         self.journal = os.path.join(dossier, "journal")
-        commande = [os.path.join(build, "tools", "boitier", "mivor-boitier"), "--journal", self.journal]
+        commande = [programme, "--journal", self.journal]
         commande += ["--silence"] if entree is None else ["--entree", entree]
         self.processus = subprocess.Popen(commande, stdout=subprocess.PIPE, text=True)
         self.esclave = self._lire_chemin()
@@ -106,7 +106,7 @@ class Mivor:
     """The program, started with Com1 on the simulator and the other ports
     absent, with settings of its own; a variable given as None is left unset."""
 
-    def __init__(self, build, boitier, reglages, **variables):
+    def __init__(self, programme, boitier, reglages, **variables):
         env = dict(os.environ)
         env.pop("QT_QPA_PLATFORM", None)
         env.update(
@@ -123,7 +123,7 @@ class Mivor:
                 env.pop(nom, None)
             else:
                 env[nom] = valeur
-        self.processus = subprocess.Popen([os.path.join(build, "mivor")], env=env)
+        self.processus = subprocess.Popen([programme], env=env)
         self._connus = {}
         self.application = attendre(self._application, "mivor on the accessibility bus")
 
@@ -234,15 +234,31 @@ class Mivor:
             self.processus.wait(DELAI)
 
 
+class Programmes:
+    """The two programs under test: built in a build folder, or installed."""
+
+    def __init__(self, mivor, boitier):
+        self.mivor = mivor
+        self.boitier = boitier
+
+    @classmethod
+    def construits(cls, build):
+        return cls(os.path.join(build, "mivor"), os.path.join(build, "tools", "boitier", "mivor-boitier"))
+
+    @classmethod
+    def installes(cls):
+        return cls("/usr/bin/mivor", "/usr/bin/mivor-boitier")
+
+
 class Banc:
     """One simulator and one mivor for one case, cleaned up afterwards."""
 
-    def __init__(self, build, entree=None, **variables):
+    def __init__(self, programmes, entree=None, **variables):
         self.dossier = tempfile.TemporaryDirectory(prefix="mivor-e2e-")
         self.reglages = os.path.join(self.dossier.name, "reglages")
-        self.boitier = Boitier(build, self.dossier.name, entree)
+        self.boitier = Boitier(programmes.boitier, self.dossier.name, entree)
         try:
-            self.mivor = Mivor(build, self.boitier, self.reglages, **variables)
+            self.mivor = Mivor(programmes.mivor, self.boitier, self.reglages, **variables)
         except BaseException:
             self.boitier.arreter()
             self.dossier.cleanup()

@@ -55,10 +55,13 @@ Options LireOptions(const QStringList &arguments)
     QCommandLineParser analyseur;
     Decrire(analyseur);
     const QCommandLineOption aide = analyseur.addHelpOption();
+    const QCommandLineOption version = analyseur.addVersionOption();
     if (!analyseur.parse(arguments))
         QuitterSurErreur(analyseur.errorText());
     if (analyseur.isSet(aide))
         analyseur.showHelp();
+    if (analyseur.isSet(version))
+        analyseur.showVersion();
     if (!analyseur.positionalArguments().isEmpty())
         QuitterSurErreur(QStringLiteral("unexpected argument '%1'.")
                              .arg(analyseur.positionalArguments().constFirst()));

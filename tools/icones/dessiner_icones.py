@@ -2,6 +2,8 @@
 """Draws the program's small pictures into resources/ as PNG files.
 
 Run once after changing a drawing; the PNG files are kept in the repository.
+The program's own icon is not among them: it is resources/icone.svg, rendered
+at build time.
 """
 import math
 import struct
@@ -43,15 +45,6 @@ def stop(x, y):
     return (200, 0, 0, 255)
 
 
-def puce(x, y):
-    """A green chip with pins: the window icon."""
-    if 8 <= x <= 23 and 4 <= y <= 27:
-        return (60, 150, 60, 255)
-    if (4 <= x < 8 or 23 < x <= 27) and y % 4 == 1 and 5 <= y <= 26:
-        return (120, 120, 120, 255)
-    return TRANSPARENT
-
-
 def aide(x, y):
     """A blue disc with a white question mark."""
     cx, cy = x + 0.5 - 16, y + 0.5 - 16
@@ -91,7 +84,6 @@ def question(x, y):
 
 IMAGES = {
     "stop.png": (32, 32, stop),
-    "icone.png": (32, 32, puce),
     "aide.png": (32, 32, aide),
     "imprimante.png": (16, 16, imprimante),
     "question.png": (80, 60, question),

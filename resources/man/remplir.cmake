@@ -1,0 +1,4 @@
+# Fills the @VARIABLES@ of a page once it is translated, so that the
+# translations hold no installation path:
+# cmake -DENTREE=… -DSORTIE=… -DMIVOR_GUIDE=… -P remplir.cmake
+configure_file(${ENTREE} ${SORTIE} @ONLY)

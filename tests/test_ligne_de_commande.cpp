@@ -1,0 +1,223 @@
+// The command line: what it asks for, and the programs as a user starts
+// them. MIVOR_PROGRAMME and MIVOR_BOITIER name the programs under test, the
+// built ones or the installed ones.
+
+#include "core/ligne_de_commande.h"
+#include "support/pseudo_terminal.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+Q_DECLARE_METATYPE(DemandeLigne)
+
+namespace {
+
+constexpr int DelaiMs = 20000;
+
+struct Sortie {
+    int code = -1;
+    QProcess::ExitStatus etat = QProcess::CrashExit;
+    QString standard;
+    QString erreur;
+};
+
+// No display at all unless a test gives one: what works here works in a
+// terminal with none.
+QProcessEnvironment EnvironnementSansEcran()
+{
+    QProcessEnvironment environnement = QProcessEnvironment::systemEnvironment();
+    for (const char *variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environnement.remove(QString::fromLatin1(variable));
+    return environnement;
+}
+
+void Demarrer(QProcess &processus, const QString &variableProgramme, const QStringList &arguments,
+              const QProcessEnvironment &environnement)
+{
+    processus.setProcessEnvironment(environnement);
+    processus.start(qEnvironmentVariable(qPrintable(variableProgramme)), arguments);
+}
+
+Sortie Executer(const QString &variableProgramme, const QStringList &arguments,
+                const QProcessEnvironment &environnement = EnvironnementSansEcran())
+{
+    QProcess processus;
+    Demarrer(processus, variableProgramme, arguments, environnement);
+    processus.waitForFinished(DelaiMs);
+    return {processus.exitCode(), processus.exitStatus(), QString::fromUtf8(processus.readAllStandardOutput()),
+            QString::fromUtf8(processus.readAllStandardError())};
+}
+
+} // namespace
+
+class TestLigneDeCommande : public QObject {
+    Q_OBJECT
+private slots:
+    void lecture_data();
+    void lecture();
+    void version_data();
+    void version();
+    void aide();
+    void erreurs_data();
+    void erreurs();
+    void demarrage_data();
+    void demarrage();
+    void optionDeQtLueParQt();
+};
+
+void TestLigneDeCommande::lecture_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<DemandeLigne>("demande");
+    QTest::addColumn<QString>("erreur");
+
+    QTest::newRow("rien") << QStringList{} << DemandeLigne::Demarrer << QString();
+    QTest::newRow("--version") << QStringList{"--version"} << DemandeLigne::Version << QString();
+    QTest::newRow("-v") << QStringList{"-v"} << DemandeLigne::Version << QString();
+    QTest::newRow("--help") << QStringList{"--help"} << DemandeLigne::Aide << QString();
+    QTest::newRow("-h") << QStringList{"-h"} << DemandeLigne::Aide << QString();
+    QTest::newRow("l'aide avant la version") << QStringList{"--version", "--help"} << DemandeLigne::Aide
+                                             << QString();
+    QTest::newRow("la version malgré une option de Qt")
+        << QStringList{"-platform", "offscreen", "--version"} << DemandeLigne::Version << QString();
+    // Read as compacted letters, these options of Qt would hold -v and -h.
+    QTest::newRow("-reverse n'est pas -v") << QStringList{"-reverse"} << DemandeLigne::Erreur
+                                           << QStringLiteral("option inconnue « --reverse »");
+    QTest::newRow("-stylesheet n'est pas -h") << QStringList{"-stylesheet"} << DemandeLigne::Erreur
+                                              << QStringLiteral("option inconnue « --stylesheet »");
+    QTest::newRow("option inconnue") << QStringList{"--couleur"} << DemandeLigne::Erreur
+                                     << QStringLiteral("option inconnue « --couleur »");
+    QTest::newRow("lettre inconnue") << QStringList{"-x"} << DemandeLigne::Erreur
+                                     << QStringLiteral("option inconnue « -x »");
+    QTest::newRow("argument") << QStringList{"mesure.txt"} << DemandeLigne::Erreur
+                              << QStringLiteral("argument inattendu « mesure.txt »");
+}
+
+void TestLigneDeCommande::lecture()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(DemandeLigne, demande);
+    QFETCH(QString, erreur);
+
+    arguments.prepend(QStringLiteral("mivor"));
+    const LigneDeCommande ligne = LireLigneDeCommande(arguments);
+    QCOMPARE(ligne.demande, demande);
+    QCOMPARE(ligne.erreur, erreur);
+}
+
+void TestLigneDeCommande::version_data()
+{
+    QTest::addColumn<QString>("programme");
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("attendu");
+
+    for (const QString option : {QStringLiteral("--version"), QStringLiteral("-v")}) {
+        QTest::addRow("mivor %s", qPrintable(option))
+            << QStringLiteral("MIVOR_PROGRAMME") << option << QStringLiteral("mivor " MIVOR_VERSION "\n");
+        QTest::addRow("mivor-boitier %s", qPrintable(option))
+            << QStringLiteral("MIVOR_BOITIER") << option << QStringLiteral("mivor-boitier " MIVOR_VERSION "\n");
+    }
+}
+
+void TestLigneDeCommande::version()
+{
+    QFETCH(QString, programme);
+    QFETCH(QString, option);
+    QFETCH(QString, attendu);
+
+    const Sortie sortie = Executer(programme, {option});
+    QCOMPARE(sortie.etat, QProcess::NormalExit);
+    QCOMPARE(sortie.code, 0);
+    QCOMPARE(sortie.standard, attendu);
+    QCOMPARE(sortie.erreur, QString());
+}
+
+void TestLigneDeCommande::aide()
+{
+    const Sortie sortie = Executer(QStringLiteral("MIVOR_PROGRAMME"), {QStringLiteral("--help")});
+    QCOMPARE(sortie.etat, QProcess::NormalExit);
+    QCOMPARE(sortie.code, 0);
+    QCOMPARE(sortie.erreur, QString());
+    for (const QString &attendu : {QStringLiteral("Usage : mivor"), QStringLiteral("--version"),
+                                   QStringLiteral("MIVOR_COM1 à MIVOR_COM4"), QStringLiteral("menu « Aide »"),
+                                   QStringLiteral("/share/doc/mivor/guide.pdf\n")})
+        QVERIFY2(sortie.standard.contains(attendu), qPrintable(attendu + QStringLiteral(" in:\n") + sortie.standard));
+
+    const Sortie boitier = Executer(QStringLiteral("MIVOR_BOITIER"), {QStringLiteral("--help")});
+    QCOMPARE(boitier.code, 0);
+    QVERIFY2(boitier.standard.contains(QStringLiteral("--entree")), qPrintable(boitier.standard));
+}
+
+void TestLigneDeCommande::erreurs_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("option inconnue") << QStringList{"--couleur"} << QStringLiteral("« --couleur »");
+    QTest::newRow("argument") << QStringList{"mesure.txt"} << QStringLiteral("« mesure.txt »");
+}
+
+void TestLigneDeCommande::erreurs()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+
+    QProcessEnvironment environnement = EnvironnementSansEcran();
+    environnement.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    const Sortie sortie = Executer(QStringLiteral("MIVOR_PROGRAMME"), arguments, environnement);
+    QCOMPARE(sortie.etat, QProcess::NormalExit);
+    QCOMPARE(sortie.code, 2);
+    QCOMPARE(sortie.standard, QString());
+    QVERIFY2(sortie.erreur.contains(message) && sortie.erreur.contains(QStringLiteral("mivor --help")),
+             qPrintable(sortie.erreur));
+}
+
+void TestLigneDeCommande::demarrage_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("plateforme");
+
+    QTest::newRow("sans argument") << QStringList{} << QStringLiteral("offscreen");
+    // Nothing but the option chooses a platform that needs no display.
+    QTest::newRow("option de Qt") << QStringList{"-platform", "offscreen"} << QString();
+}
+
+// The program starts as always: the box receives two bytes 0 and the
+// program keeps running.
+void TestLigneDeCommande::demarrage()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, plateforme);
+
+    PseudoTerminal ligne;
+    QVERIFY(ligne.EstPret());
+    QTemporaryDir reglages;
+    QVERIFY(reglages.isValid());
+    QProcessEnvironment environnement = EnvironnementSansEcran();
+    if (!plateforme.isEmpty())
+        environnement.insert(QStringLiteral("QT_QPA_PLATFORM"), plateforme);
+    environnement.insert(QStringLiteral("MIVOR_COM1"), ligne.CheminEsclave());
+    environnement.insert(QStringLiteral("XDG_CONFIG_HOME"), reglages.path());
+
+    QProcess processus;
+    processus.setProcessChannelMode(QProcess::ForwardedChannels);
+    Demarrer(processus, QStringLiteral("MIVOR_PROGRAMME"), arguments, environnement);
+    QVERIFY(processus.waitForStarted(DelaiMs));
+    QCOMPARE(ligne.Lire(2, DelaiMs), QByteArray(2, '\0'));
+    QCOMPARE(processus.state(), QProcess::Running);
+    processus.kill();
+    processus.waitForFinished(DelaiMs);
+}
+
+// A platform that does not exist stops Qt itself: the option reaches Qt.
+void TestLigneDeCommande::optionDeQtLueParQt()
+{
+    const Sortie sortie = Executer(QStringLiteral("MIVOR_PROGRAMME"),
+                                   {QStringLiteral("-platform"), QStringLiteral("plateforme-inexistante")});
+    QVERIFY(sortie.etat == QProcess::CrashExit || sortie.code != 0);
+    QVERIFY2(sortie.erreur.contains(QStringLiteral("plateforme-inexistante")), qPrintable(sortie.erreur));
+}
+
+QTEST_MAIN(TestLigneDeCommande)
+#include "test_ligne_de_commande.moc"
