@@ -17,9 +17,11 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPointer>
 #include <QToolButton>
 #include <cmath>
 
@@ -219,12 +221,21 @@ void FenetreMenu::COM4_Click() { ChoisirPort(4); }
 
 void FenetreMenu::Cvna_Click()
 {
-    Cna().exec();
+    OuvrirModale(Cna());
 }
 
 void FenetreMenu::Can_Click()
 {
-    Acquis().exec();
+    OuvrirModale(Acquis());
+}
+
+// Quitting from inside the modal window unloads this one meanwhile.
+void FenetreMenu::OuvrirModale(QDialog &fenetre)
+{
+    const QPointer<FenetreMenu> moi(this);
+    fenetre.exec();
+    if (moi && MenuCharge())
+        AfficherSortie();
 }
 
 void FenetreMenu::AideEnLigne_Click()
@@ -268,13 +279,20 @@ void FenetreMenu::closeEvent(QCloseEvent *event)
 
 void FenetreMenu::Conversion()
 {
+    AfficherSortie();
+    EnvoyerSortie();
+}
+
+// The generator changes the output value behind this window's back: its
+// displays follow without sending, as the box already holds that value.
+void FenetreMenu::AfficherSortie()
+{
     EtatCommun.TensionSortie = TensionDeValeur(EtatCommun.ValeurSortie);
     TexteTension->setText(TexteNombre(EtatCommun.TensionSortie));
     ConversionBinaire();
     TextDecim->setText(TexteNombre(EtatCommun.ValeurSortie));
     SliderDecim->setValue(EtatCommun.ValeurSortie);
     SliderTension->setValue(static_cast<int>(std::lround(100.0 * EtatCommun.TensionSortie)));
-    EnvoyerSortie();
 }
 
 void FenetreMenu::ConversionBinaire()
@@ -303,15 +321,11 @@ void FenetreMenu::SliderDecim_LostFocus()
     SliderDecim_MouseUp();
 }
 
+// The bit of the value itself, not of its box: a box that shows an older
+// value could otherwise push the value out of 0..255.
 void FenetreMenu::FrameTextBit_Click(int index)
 {
-    if (TextBit[index]->text() == u"1") {
-        TextBit[index]->setText(QStringLiteral("0"));
-        EtatCommun.ValeurSortie -= 1 << index;
-    } else {
-        TextBit[index]->setText(QStringLiteral("1"));
-        EtatCommun.ValeurSortie += 1 << index;
-    }
+    EtatCommun.ValeurSortie ^= 1 << index;
     Conversion();
 }
 

@@ -8,6 +8,7 @@
 class CelluleBit;
 class Curseur;
 class QAction;
+class QDialog;
 class QLabel;
 class QToolButton;
 class QLineEdit;
@@ -78,5 +79,7 @@ protected:
 
 private:
     void ChoisirPort(int numero);
+    void OuvrirModale(QDialog &fenetre);
+    void AfficherSortie();
     std::array<QAction *, 4> ItemsPort() const { return {COM1, COM2, COM3, COM4}; }
 };
