@@ -292,7 +292,8 @@ void FenetreMenu::AfficherSortie()
     ConversionBinaire();
     TextDecim->setText(TexteNombre(EtatCommun.ValeurSortie));
     SliderDecim->setValue(EtatCommun.ValeurSortie);
-    SliderTension->setValue(static_cast<int>(std::lround(100.0 * EtatCommun.TensionSortie)));
+    m_positionTension = static_cast<int>(std::lround(100.0 * EtatCommun.TensionSortie));
+    SliderTension->setValue(m_positionTension);
 }
 
 void FenetreMenu::ConversionBinaire()
@@ -304,9 +305,13 @@ void FenetreMenu::ConversionBinaire()
 
 void FenetreMenu::SliderTension_MouseUp()
 {
-    const double tension = SliderTension->value() / 100.0;
-    EtatCommun.TensionSortie = static_cast<float>(tension);
-    EtatCommun.ValeurSortie = ValeurDeTension(tension);
+    // Where this window put the handle no other voltage is asked for: the
+    // shown voltage is rounded, and truncating it back would lower the value.
+    if (SliderTension->value() != m_positionTension) {
+        const double tension = SliderTension->value() / 100.0;
+        EtatCommun.TensionSortie = static_cast<float>(tension);
+        EtatCommun.ValeurSortie = ValeurDeTension(tension);
+    }
     Conversion();
 }
 

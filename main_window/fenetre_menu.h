@@ -81,5 +81,8 @@ private:
     void ChoisirPort(int numero);
     void OuvrirModale(QDialog &fenetre);
     void AfficherSortie();
+
+    // The voltage slider's position as this window last set it.
+    int m_positionTension = 0;
     std::array<QAction *, 4> ItemsPort() const { return {COM1, COM2, COM3, COM4}; }
 };

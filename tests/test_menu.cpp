@@ -37,6 +37,8 @@ private slots:
     void reception_plusieursOctetsEnAttente();
     void curseurTension_data();
     void curseurTension();
+    void curseurTensionRelacheSansBouger_data();
+    void curseurTensionRelacheSansBouger();
     void curseurDecimal_relacheOuPerteDeFocus();
     void bits_data();
     void bits();
@@ -150,6 +152,28 @@ void TestMenu::curseurTension()
     QCOMPARE(Menu().SliderDecim->value(), valeur);
     for (int i = 0; i < 8; ++i)
         QCOMPARE(Menu().TextBit[static_cast<std::size_t>(i)]->text(), QString::number((valeur >> i) & 1));
+}
+
+void TestMenu::curseurTensionRelacheSansBouger_data()
+{
+    QTest::addColumn<int>("valeur");
+    for (int valeur = 0; valeur <= 255; ++valeur)
+        QTest::newRow(qPrintable(QString::number(valeur))) << valeur;
+}
+
+// A release where the program left the handle keeps the value and sends it
+// again, however the shown voltage was rounded.
+void TestMenu::curseurTensionRelacheSansBouger()
+{
+    QFETCH(int, valeur);
+    m_boitier.LireDisponible(5);
+    AmenerA(valeur);
+    const int position = Menu().SliderTension->value();
+    Menu().SliderTension_MouseUp();
+    QCOMPARE(m_boitier.Lire(1), QByteArray(1, static_cast<char>(valeur)));
+    QCOMPARE(EtatCommun.ValeurSortie, valeur);
+    QCOMPARE(Menu().SliderTension->value(), position);
+    QCOMPARE(Menu().TextDecim->text(), QString::number(valeur));
 }
 
 void TestMenu::curseurDecimal_relacheOuPerteDeFocus()

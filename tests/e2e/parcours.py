@@ -95,6 +95,26 @@ def curseur_decimal(build):
         quitter(mivor, boitier)
 
 
+def curseur_tension(build):
+    """A click on the voltage slider's handle, where the program put it, keeps the value."""
+    with Banc(build) as (mivor, boitier):
+        boitier.attendre_octets(2)
+        decimal = mivor.trouver("slider", "Curseur de valeur décimale")
+        Atspi.Value.set_current_value(decimal, 127.0)
+        attendre(lambda: Atspi.Value.get_current_value(decimal) == 127.0, "the decimal slider at 127")
+        zone = decimal.get_extents(Atspi.CoordType.SCREEN)
+        xdotool("mousemove", zone.x + zone.width * 127 // 255, zone.y + zone.height // 2, "click", 1)
+        egal(boitier.attendre_octets(3), [0, 0, 127], "bytes after the decimal slider")
+        tension = mivor.trouver("slider", "Curseur de tension")
+        attendre(lambda: Atspi.Value.get_current_value(tension) == 498.0, "the voltage slider at 498")
+        zone = tension.get_extents(Atspi.CoordType.SCREEN)
+        xdotool("mousemove", zone.x + zone.width * 498 // 1000, zone.y + zone.height // 2, "click", 1)
+        # The decimal slider sends again as it loses the focus, then the release.
+        egal(boitier.attendre_octets(5), [0, 0, 127, 127, 127], "bytes after a click on the voltage handle")
+        verifier_sortie(mivor, 127, "4.98")
+        quitter(mivor, boitier)
+
+
 def cellules_bits(build):
     with Banc(build) as (mivor, boitier):
         boitier.attendre_octets(2)
@@ -252,6 +272,7 @@ CAS = [
     ("reception 100", reception(100, "1.960784")),
     ("reception 200", reception(200, "3.921569")),
     ("curseur decimal", curseur_decimal),
+    ("curseur tension", curseur_tension),
     ("cellules de bits", cellules_bits),
     ("a propos", a_propos),
     ("port absent", port_absent),
