@@ -306,8 +306,10 @@ void FenetreCna::ConversionBinaire()
 void FenetreCna::Init()
 {
     // The window is only ever shown modally by its caller, so there is
-    // nothing to make visible here.
-    BoutonArreter->hide();
+    // nothing to make visible here. A maximum-speed run goes on through
+    // this redraw, and only its stop button can end it.
+    if (!m_vitesseMaximaleEnCours)
+        BoutonArreter->hide();
     // During a maximum-speed run the send button is disabled and keeps no focus.
     if (isVisible() && BoutonSortir->isEnabled())
         BoutonSortir->setFocus();
