@@ -285,6 +285,9 @@ void FenetreCna::Form_Load()
     Grille();
     TracerEtStocker(CalculerSignal(Signal::Sinus));
     BoutonImprimer->setEnabled(true);
+    // Taken when the window is shown: Enter then plays the table instead of
+    // working the first panel button.
+    BoutonSortir->setFocus();
     sec1->setChecked(true);
     Huit->setChecked(true);
 }

@@ -267,6 +267,39 @@ private slots:
         m_boitier.LireDisponible();
     }
 
+    // Right after opening, Enter plays the table: the panel's buttons are
+    // only reached on purpose.
+    void entreeALOuverture()
+    {
+        m_boitier.LireDisponible();
+        EtatCommun.ValeurSortie = 100;
+        EtatCommun.TensionSortie = 3.92F;
+        QWidget *focus = nullptr;
+        QString panneauAvant;
+        QString panneauApres;
+        bool lectureLancee = false;
+        QuandModal([&](QWidget *) {
+            FenetreCna &cna = Cna();
+            QTest::qWaitForWindowActive(&cna);
+            focus = QApplication::focusWidget();
+            const auto panneau = [&cna] { return cna.TexteTension->text() + u'|' + cna.TextSimul->text(); };
+            panneauAvant = panneau();
+            QTest::keyClick(focus ? focus : &cna, Qt::Key_Return);
+            panneauApres = panneau();
+            lectureLancee = QTest::qWaitFor([] { return EtatCommun.IndexSortie > PremierEchantillon + 2; });
+            cna.Quitter->trigger();
+        });
+        Cna().exec();
+        QVERIFY(focus);
+        QCOMPARE(focus->objectName(), QStringLiteral("BoutonSortir"));
+        QCOMPARE(panneauApres, panneauAvant);
+        QVERIFY(lectureLancee);
+        // The value once at opening, then the first samples of the default sine.
+        const QByteArray recus = m_boitier.Lire(4);
+        QCOMPARE(recus, QByteArray::fromHex("647f8285"));
+        m_boitier.LireDisponible();
+    }
+
     // A new load brings the default sine and settings back.
     void rechargement()
     {

@@ -164,6 +164,19 @@ def generateur_carre(build):
         quitter(mivor, boitier)
 
 
+def generateur_entree(build):
+    """Enter right after opening the generator plays the table on the timer."""
+    with Banc(build) as (mivor, boitier):
+        generateur = ouvrir_generateur(mivor, boitier)
+        avant = len(boitier.octets())
+        mivor.focaliser(GENERATEUR)
+        xdotool("key", "Return")
+        egal(boitier.attendre_octets(avant + 300)[avant:], sinus_par_defaut(), "bytes played after Enter")
+        mivor.choisir(generateur, "Quitter")
+        attendre(lambda: mivor.fermee(GENERATEUR), "the generator closed")
+        quitter(mivor, boitier)
+
+
 def generateur_repetition(build):
     with Banc(build) as (mivor, boitier):
         generateur = ouvrir_generateur(mivor, boitier)
@@ -279,6 +292,7 @@ CAS = [
     ("menus au clavier", menus_au_clavier),
     ("generateur carre", generateur_carre),
     ("generateur repetition", generateur_repetition),
+    ("generateur entree", generateur_entree),
     ("acquisition", acquisition),
 ]
 
