@@ -24,6 +24,7 @@
 #include <QPointer>
 #include <QToolButton>
 #include <cmath>
+#include <vector>
 
 FenetreMenu &Menu() { return FenetreUnique<FenetreMenu>::Instance(); }
 bool MenuCharge() { return FenetreUnique<FenetreMenu>::EstChargee(); }
@@ -48,11 +49,14 @@ QLabel *Etiquette(QWidget *parent, const QString &texte, double x, double y, boo
     return etiquette;
 }
 
+// A display: a screen reader reads it from the accessibility tree, so Tab
+// passes it by and goes only to what can be worked.
 QLineEdit *Case(QWidget *parent, const QRect &zone, double points, bool gras)
 {
     auto *boite = new QLineEdit(parent);
     boite->setGeometry(zone);
     boite->setReadOnly(true);
+    boite->setFocusPolicy(Qt::ClickFocus);
     boite->setAlignment(Qt::AlignCenter);
     QFont police = boite->font();
     police.setPointSizeF(points);
@@ -188,7 +192,19 @@ FenetreMenu::FenetreMenu()
     Picture1->setToolTip(QStringLiteral("Aide (format PDF)"));
     connect(Picture1, &QToolButton::clicked, this, &FenetreMenu::Picture1_Click);
 
+    OrdonnerTabulation();
+
     connect(&MSComm1, &PortSerie::OnComm, this, &FenetreMenu::MSComm1_OnComm);
+}
+
+// Left to right across the window, each column from top to bottom: the bit
+// cells over the decimal slider, the help picture, the voltage slider.
+void FenetreMenu::OrdonnerTabulation()
+{
+    std::vector<QWidget *> ordre(FrameTextBit.begin(), FrameTextBit.end());
+    ordre.insert(ordre.end(), {SliderDecim, Picture1, SliderTension});
+    for (std::size_t i = 1; i < ordre.size(); ++i)
+        setTabOrder(ordre[i - 1], ordre[i]);
 }
 
 void FenetreMenu::Form_Load()

@@ -79,6 +79,7 @@ protected:
 
 private:
     void ChoisirPort(int numero);
+    void OrdonnerTabulation();
     void OuvrirModale(QDialog &fenetre);
     void AfficherSortie();
 

@@ -134,6 +134,32 @@ def cellules_bits(build):
         quitter(mivor, boitier)
 
 
+def tabulation(build):
+    """Tab goes over the controls from left to right; the displays are no
+    stops, yet a screen reader reads them."""
+    with Banc(build, "fixe:100") as (mivor, boitier):
+        boitier.attendre_octets(2)
+        mivor.attendre_texte("text", "Valeur décimale d'entrée", "100")
+        mivor.focaliser("Mivor")
+        arrets = [("check box", "Bit %d de la sortie" % i) for i in range(8)]
+        arrets += [("slider", "Curseur de valeur décimale"), ("push button", "Aide"),
+                   ("slider", "Curseur de tension"), ("check box", "Bit 0 de la sortie")]
+        premier = mivor.trouver(*arrets[0])
+        attendre(lambda: "focused" in etats(premier), "the focus on bit 0 at start")
+        for role, nom in arrets[1:]:
+            xdotool("key", "Tab")
+            arret = mivor.trouver(role, nom)
+            attendre(lambda: "focused" in etats(arret), "the focus on %s '%s'" % (role, nom))
+        lus = {"Valeur décimale d'entrée": "100", "Tension d'entrée (V)": "1.960784",
+               "Valeur décimale de sortie": "0", "Tension de sortie (V)": "0"}
+        lus.update(("Bit %d de l'entrée" % i, chiffre) for i, chiffre in enumerate(bits(100)))
+        for nom, attendu in lus.items():
+            affichage = mivor.trouver("text", nom)
+            egal(texte(affichage), attendu, nom)
+            egal("focusable" in etats(affichage), True, nom + " focusable by a click")
+        quitter(mivor, boitier)
+
+
 def ouvrir_generateur(mivor, boitier):
     avant = len(boitier.attendre_octets(2))
     mivor.choisir(mivor.fenetre("Mivor"), "Conversion Numérique-Analogique")
@@ -182,6 +208,7 @@ def generateur_repetition(build):
         generateur = ouvrir_generateur(mivor, boitier)
         mivor.choisir(generateur, "Réglages  ", "Répétition")
         invite = mivor.fenetre("Répétition du graphe")
+        mivor.trouver("image", "Crayon", invite)
         reponse = mivor.trouver("text", "Réponse", invite)
         egal(texte(reponse), " 0", "count offered")
         mivor.focaliser("Répétition du graphe")
@@ -287,6 +314,7 @@ CAS = [
     ("curseur decimal", curseur_decimal),
     ("curseur tension", curseur_tension),
     ("cellules de bits", cellules_bits),
+    ("tabulation", tabulation),
     ("a propos", a_propos),
     ("port absent", port_absent),
     ("menus au clavier", menus_au_clavier),
