@@ -72,15 +72,26 @@ def reception(valeur, tension):
     return cas
 
 
+def cliquer_poignee(curseur, valeur, maximum):
+    """A click on the handle of a slider that stands at valeur: the handle of
+    a slider from 0 to maximum stands at about valeur/maximum of its width."""
+    zone = curseur.get_extents(Atspi.CoordType.SCREEN)
+    xdotool("mousemove", zone.x + zone.width * valeur // maximum, zone.y + zone.height // 2, "click", 1)
+
+
+def poser_curseur(curseur, valeur, maximum):
+    """Moves a slider over the bus, which raises no release, then releases
+    the mouse on its handle."""
+    Atspi.Value.set_current_value(curseur, float(valeur))
+    attendre(lambda: Atspi.Value.get_current_value(curseur) == float(valeur), "the slider at %d" % valeur)
+    cliquer_poignee(curseur, valeur, maximum)
+
+
 def curseur_decimal(build):
     with Banc(build) as (mivor, boitier):
         boitier.attendre_octets(2)
         curseur = mivor.trouver("slider", "Curseur de valeur décimale")
-        Atspi.Value.set_current_value(curseur, 200.0)
-        attendre(lambda: Atspi.Value.get_current_value(curseur) == 200.0, "the slider at 200")
-        zone = curseur.get_extents(Atspi.CoordType.SCREEN)
-        # The handle of a 0..255 slider stands at about 200/255 of its width.
-        xdotool("mousemove", zone.x + zone.width * 200 // 255, zone.y + zone.height // 2, "click", 1)
+        poser_curseur(curseur, 200, 255)
         egal(boitier.attendre_octets(3), [0, 0, 200], "bytes after the release")
         verifier_sortie(mivor, 200, "7.84")
         egal(Atspi.Value.get_current_value(mivor.trouver("slider", "Curseur de tension")), 784.0, "voltage slider")
@@ -99,16 +110,11 @@ def curseur_tension(build):
     """A click on the voltage slider's handle, where the program put it, keeps the value."""
     with Banc(build) as (mivor, boitier):
         boitier.attendre_octets(2)
-        decimal = mivor.trouver("slider", "Curseur de valeur décimale")
-        Atspi.Value.set_current_value(decimal, 127.0)
-        attendre(lambda: Atspi.Value.get_current_value(decimal) == 127.0, "the decimal slider at 127")
-        zone = decimal.get_extents(Atspi.CoordType.SCREEN)
-        xdotool("mousemove", zone.x + zone.width * 127 // 255, zone.y + zone.height // 2, "click", 1)
+        poser_curseur(mivor.trouver("slider", "Curseur de valeur décimale"), 127, 255)
         egal(boitier.attendre_octets(3), [0, 0, 127], "bytes after the decimal slider")
         tension = mivor.trouver("slider", "Curseur de tension")
         attendre(lambda: Atspi.Value.get_current_value(tension) == 498.0, "the voltage slider at 498")
-        zone = tension.get_extents(Atspi.CoordType.SCREEN)
-        xdotool("mousemove", zone.x + zone.width * 498 // 1000, zone.y + zone.height // 2, "click", 1)
+        cliquer_poignee(tension, 498, 1000)
         # The decimal slider sends again as it loses the focus, then the release.
         egal(boitier.attendre_octets(5), [0, 0, 127, 127, 127], "bytes after a click on the voltage handle")
         verifier_sortie(mivor, 127, "4.98")
