@@ -290,23 +290,23 @@ private slots:
         m_boitier.LireDisponible();
         EtatCommun.ValeurSortie = 100;
         EtatCommun.TensionSortie = 3.92F;
-        QWidget *focus = nullptr;
+        QString focus;
         QString panneauAvant;
         QString panneauApres;
         bool lectureLancee = false;
         QuandModal([&](QWidget *) {
             FenetreCna &cna = Cna();
-            focus = QTest::qWaitForWindowActive(&cna) ? QApplication::focusWidget() : nullptr;
+            QWidget *cible = QTest::qWaitForWindowActive(&cna) ? QApplication::focusWidget() : nullptr;
+            focus = cible ? cible->objectName() : QString();
             const auto panneau = [&cna] { return cna.TexteTension->text() + u'|' + cna.TextSimul->text(); };
             panneauAvant = panneau();
-            QTest::keyClick(focus ? focus : &cna, Qt::Key_Return);
+            QTest::keyClick(cible ? cible : &cna, Qt::Key_Return);
             panneauApres = panneau();
             lectureLancee = QTest::qWaitFor([] { return EtatCommun.IndexSortie > PremierEchantillon + 2; });
             cna.Quitter->trigger();
         });
         Cna().exec();
-        QVERIFY(focus);
-        QCOMPARE(focus->objectName(), QStringLiteral("BoutonSortir"));
+        QCOMPARE(focus, QStringLiteral("BoutonSortir"));
         QCOMPARE(panneauApres, panneauAvant);
         QVERIFY(lectureLancee);
         // The value once at opening, then the first samples of the default sine.
@@ -315,8 +315,8 @@ private slots:
         m_boitier.LireDisponible();
     }
 
-    // Every weight shows whole: its ink spans as wide as the same text
-    // drawn freely in the same font.
+    // Every weight shows whole: its ink spans as wide as in a box of the
+    // same font wide enough for any text.
     void poidsEntiers_data()
     {
         QTest::addColumn<int>("bit");
