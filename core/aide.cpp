@@ -5,7 +5,9 @@
 
 #include <QDesktopServices>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QUrl>
 #include <memory>
 
@@ -43,6 +45,77 @@ QString CopierDocument()
     return chemin;
 }
 
+// Parent of the help's processes while they run. Never destroyed: a
+// launcher still waiting on its viewer when the program ends is left
+// running, not killed, and reports nothing.
+QObject &Suivi()
+{
+    static auto *suivi = new QObject;
+    return *suivi;
+}
+
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+
+// The desktop's own answer comes in a few milliseconds; a query that hangs
+// says nothing, and the launcher then decides.
+constexpr int DelaiRequeteMs = 5000;
+
+// The launcher's own status is the final word: the desktop services report
+// success as soon as it starts, even when nothing can open the document.
+void Lancer(const QString &chemin)
+{
+    auto *lanceur = new QProcess(&Suivi());
+    lanceur->setProcessChannelMode(QProcess::ForwardedChannels);
+    QObject::connect(lanceur, &QProcess::errorOccurred, lanceur, [lanceur](QProcess::ProcessError erreur) {
+        if (erreur != QProcess::FailedToStart)
+            return;
+        lanceur->deleteLater();
+        Signaler(AideSansLecteur);
+    });
+    QObject::connect(lanceur, &QProcess::finished, lanceur, [lanceur](int code, QProcess::ExitStatus statut) {
+        lanceur->deleteLater();
+        if (statut != QProcess::NormalExit || code != 0)
+            Signaler(AideSansLecteur);
+    });
+    lanceur->start(QStringLiteral("xdg-open"), {QUrl::fromLocalFile(chemin).toString()});
+}
+
+// Asks the desktop which application opens a PDF; only a clear "none" stops
+// the launch.
+void OuvrirDansLeLecteur(const QString &chemin)
+{
+    auto *requete = new QProcess(&Suivi());
+    requete->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QObject::connect(requete, &QProcess::errorOccurred, requete, [requete, chemin](QProcess::ProcessError erreur) {
+        if (erreur != QProcess::FailedToStart)
+            return;
+        requete->deleteLater();
+        Lancer(chemin);
+    });
+    QObject::connect(requete, &QProcess::finished, requete, [requete, chemin](int code, QProcess::ExitStatus statut) {
+        requete->deleteLater();
+        const bool aucun = statut == QProcess::NormalExit && code == 0
+                           && requete->readAllStandardOutput().trimmed().isEmpty();
+        if (aucun)
+            Signaler(AideSansLecteur);
+        else
+            Lancer(chemin);
+    });
+    QTimer::singleShot(DelaiRequeteMs, requete, &QProcess::kill);
+    requete->start(QStringLiteral("xdg-mime"),
+                   {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("application/pdf")});
+}
+
+#else
+
+void OuvrirDansLeLecteur(const QString &chemin)
+{
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(chemin)))
+        Signaler(AideSansLecteur);
+}
+
+#endif
+
 } // namespace
 
 void OuvrirAide()
@@ -52,7 +125,10 @@ void OuvrirAide()
         Signaler(AideSansCopie);
         return;
     }
-    // The desktop services start the viewer detached and never wait for it.
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(chemin)))
-        Signaler(AideSansLecteur);
+    OuvrirDansLeLecteur(chemin);
+}
+
+bool AideEnCours()
+{
+    return !Suivi().children().isEmpty();
 }

@@ -22,7 +22,7 @@ const TableNomsAccessibles &TableAccessiblesMsg()
 const TableNomsAccessibles &TableAccessiblesValeur()
 {
     static const TableNomsAccessibles table = {
-        {QStringLiteral("Image1"), QStringLiteral("Point d'interrogation"), {}},
+        {QStringLiteral("Image1"), QStringLiteral("Crayon"), {}},
         {QStringLiteral("TexteValeur"), QStringLiteral("Réponse"),
          QStringLiteral("Réponse à la question posée au-dessus")},
         {QStringLiteral("OK"), QStringLiteral("OK"), QStringLiteral("Valider la réponse")},

@@ -88,6 +88,16 @@ QLineEdit *Afficheur(QWidget *parent, const QString &nom, const QRect &zone, boo
     return boite;
 }
 
+// The box's font, made small enough for its text to show whole: a line edit
+// keeps two pixels either side of its text and one for the cursor.
+QFont PoliceAjustee(const QLineEdit &boite)
+{
+    QFont police = boite.font();
+    while (QFontMetrics(police).horizontalAdvance(boite.text()) + 5 > boite.width() && police.pointSizeF() > 6)
+        police.setPointSizeF(police.pointSizeF() - 0.5);
+    return police;
+}
+
 QPushButton *Bouton(QWidget *parent, const QString &nom, const QString &texte, const QRect &zone,
                     const QString &bulle = {})
 {
@@ -246,10 +256,13 @@ void FenetreCna::ConstruirePanneau()
         FrameBit[n] = Nommer(new QFrame(FrameOptionBinaire), QStringLiteral("FrameBit(%1)").arg(i));
         FrameBit[n]->setGeometry(RectTwips(120 + 375 * (7 - i), 270, 375, 870));
         TextBit[n] = Afficheur(FrameBit[n], QStringLiteral("TextBit(%1)").arg(i), RectTwips(15, 0, 345, 375), true);
-        Text1[n] = Afficheur(FrameBit[n], QStringLiteral("Text1(%1)").arg(i), RectTwips(15, 435, 345, 375), false);
+        Text1[n] = Afficheur(FrameBit[n], QStringLiteral("Text1(%1)").arg(i), RectTwips(0, 435, 375, 375), false);
         Text1[n]->setText(QString::number(1 << i));
         Text1[n]->setFrame(false);
     }
+    const QFont police = PoliceAjustee(*Text1[7]);
+    for (QLineEdit *poids : Text1)
+        poids->setFont(police);
 
     FrameOption = Nommer(RangeeBoutons(QStringLiteral("Contenu du Port (Décimal)"), 3120, BpDecMoins, BPDecPlus,
                                        Frame3, TextSimul),
@@ -285,6 +298,9 @@ void FenetreCna::Form_Load()
     Grille();
     TracerEtStocker(CalculerSignal(Signal::Sinus));
     BoutonImprimer->setEnabled(true);
+    // Taken when the window is shown: Enter then plays the table instead of
+    // working the first panel button.
+    BoutonSortir->setFocus();
     sec1->setChecked(true);
     Huit->setChecked(true);
 }
@@ -306,8 +322,10 @@ void FenetreCna::ConversionBinaire()
 void FenetreCna::Init()
 {
     // The window is only ever shown modally by its caller, so there is
-    // nothing to make visible here.
-    BoutonArreter->hide();
+    // nothing to make visible here. A maximum-speed run goes on through
+    // this redraw, and only its stop button can end it.
+    if (!m_vitesseMaximaleEnCours)
+        BoutonArreter->hide();
     // During a maximum-speed run the send button is disabled and keeps no focus.
     if (isVisible() && BoutonSortir->isEnabled())
         BoutonSortir->setFocus();

@@ -161,6 +161,8 @@ private:
 
     // Set by the unload, read by the maximum-speed loop after each yield.
     bool m_dechargee = false;
+    // While it holds, "Arrêter" stays on screen whatever redraws the window.
+    bool m_vitesseMaximaleEnCours = false;
 
     // Playback, freehand drawing and printing
     enum class FinPasse { Complete, Arret, FenetreFermee };

@@ -49,5 +49,8 @@ void FenetreCna::BoutonImprimer_Click()
     TextPort->show();
     BoutonImprimer->show();
     BoutonSortir->show();
+    // Off the page only: a maximum-speed run still needs its stop button.
+    if (m_vitesseMaximaleEnCours)
+        BoutonArreter->show();
     DefinirFond(*this, CouleurSysteme(CouleurBordureInactive));
 }

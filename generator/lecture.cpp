@@ -47,6 +47,7 @@ void FenetreCna::BoutonSortir_Click()
 void FenetreCna::JouerVitesseMaximale()
 {
     BoutonSortir->setEnabled(false);
+    m_vitesseMaximaleEnCours = true;
     BoutonArreter->show();
     Timer->stop();
     TimerEchelle->stop();
@@ -59,6 +60,7 @@ void FenetreCna::JouerVitesseMaximale()
             break;
         EtatCommun.RepetitionsRestantes -= 1;
     }
+    m_vitesseMaximaleEnCours = false;
     BoutonSortir->setEnabled(true);
     BoutonArreter->hide();
 }

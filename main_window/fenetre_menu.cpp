@@ -19,11 +19,14 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPointer>
 #include <QToolButton>
 #include <cmath>
+#include <vector>
 
 FenetreMenu &Menu() { return FenetreUnique<FenetreMenu>::Instance(); }
 bool MenuCharge() { return FenetreUnique<FenetreMenu>::EstChargee(); }
@@ -49,11 +52,14 @@ QLabel *Etiquette(QWidget *parent, const QString &texte, double x, double y, boo
     return etiquette;
 }
 
+// A display: a screen reader reads it from the accessibility tree, so Tab
+// passes it by and goes only to what can be worked.
 QLineEdit *Case(QWidget *parent, const QRect &zone, double points, bool gras)
 {
     auto *boite = new QLineEdit(parent);
     boite->setGeometry(zone);
     boite->setReadOnly(true);
+    boite->setFocusPolicy(Qt::ClickFocus);
     boite->setAlignment(Qt::AlignCenter);
     QFont police = boite->font();
     police.setPointSizeF(points);
@@ -192,7 +198,19 @@ FenetreMenu::FenetreMenu()
     Picture1->setToolTip(QStringLiteral("Aide (format PDF)"));
     connect(Picture1, &QToolButton::clicked, this, &FenetreMenu::Picture1_Click);
 
+    OrdonnerTabulation();
+
     connect(&MSComm1, &PortSerie::OnComm, this, &FenetreMenu::MSComm1_OnComm);
+}
+
+// Left to right across the window, each column from top to bottom: the bit
+// cells over the decimal slider, the help picture, the voltage slider.
+void FenetreMenu::OrdonnerTabulation()
+{
+    std::vector<QWidget *> ordre(FrameTextBit.begin(), FrameTextBit.end());
+    ordre.insert(ordre.end(), {SliderDecim, Picture1, SliderTension});
+    for (std::size_t i = 1; i < ordre.size(); ++i)
+        setTabOrder(ordre[i - 1], ordre[i]);
 }
 
 void FenetreMenu::Form_Load()
@@ -233,12 +251,21 @@ void FenetreMenu::AttribuerPorts_Click()
 
 void FenetreMenu::Cvna_Click()
 {
-    Cna().exec();
+    OuvrirModale(Cna());
 }
 
 void FenetreMenu::Can_Click()
 {
-    Acquis().exec();
+    OuvrirModale(Acquis());
+}
+
+// Quitting from inside the modal window unloads this one meanwhile.
+void FenetreMenu::OuvrirModale(QDialog &fenetre)
+{
+    const QPointer<FenetreMenu> moi(this);
+    fenetre.exec();
+    if (moi && MenuCharge())
+        AfficherSortie();
 }
 
 void FenetreMenu::AideEnLigne_Click()
@@ -282,13 +309,21 @@ void FenetreMenu::closeEvent(QCloseEvent *event)
 
 void FenetreMenu::Conversion()
 {
+    AfficherSortie();
+    EnvoyerSortie();
+}
+
+// The generator changes the output value behind this window's back: its
+// displays follow without sending, as the box already holds that value.
+void FenetreMenu::AfficherSortie()
+{
     EtatCommun.TensionSortie = TensionDeValeur(EtatCommun.ValeurSortie);
     TexteTension->setText(TexteNombre(EtatCommun.TensionSortie));
     ConversionBinaire();
     TextDecim->setText(TexteNombre(EtatCommun.ValeurSortie));
     SliderDecim->setValue(EtatCommun.ValeurSortie);
-    SliderTension->setValue(static_cast<int>(std::lround(100.0 * EtatCommun.TensionSortie)));
-    EnvoyerSortie();
+    m_positionTension = static_cast<int>(std::lround(100.0 * EtatCommun.TensionSortie));
+    SliderTension->setValue(m_positionTension);
 }
 
 void FenetreMenu::ConversionBinaire()
@@ -300,9 +335,13 @@ void FenetreMenu::ConversionBinaire()
 
 void FenetreMenu::SliderTension_MouseUp()
 {
-    const double tension = SliderTension->value() / 100.0;
-    EtatCommun.TensionSortie = static_cast<float>(tension);
-    EtatCommun.ValeurSortie = ValeurDeTension(tension);
+    // Where this window put the handle no other voltage is asked for: the
+    // shown voltage is rounded, and truncating it back would lower the value.
+    if (SliderTension->value() != m_positionTension) {
+        const double tension = SliderTension->value() / 100.0;
+        EtatCommun.TensionSortie = static_cast<float>(tension);
+        EtatCommun.ValeurSortie = ValeurDeTension(tension);
+    }
     Conversion();
 }
 
@@ -317,15 +356,11 @@ void FenetreMenu::SliderDecim_LostFocus()
     SliderDecim_MouseUp();
 }
 
+// The bit of the value itself, not of its box: a box that shows an older
+// value could otherwise push the value out of 0..255.
 void FenetreMenu::FrameTextBit_Click(int index)
 {
-    if (TextBit[index]->text() == u"1") {
-        TextBit[index]->setText(QStringLiteral("0"));
-        EtatCommun.ValeurSortie -= 1 << index;
-    } else {
-        TextBit[index]->setText(QStringLiteral("1"));
-        EtatCommun.ValeurSortie += 1 << index;
-    }
+    EtatCommun.ValeurSortie ^= 1 << index;
     Conversion();
 }
 

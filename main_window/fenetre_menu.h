@@ -10,6 +10,7 @@
 class CelluleBit;
 class Curseur;
 class QAction;
+class QDialog;
 class QLabel;
 class QToolButton;
 class QLineEdit;
@@ -83,5 +84,11 @@ protected:
 
 private:
     void ChoisirPort(int numero);
+    void OrdonnerTabulation();
+    void OuvrirModale(QDialog &fenetre);
+    void AfficherSortie();
+
+    // The voltage slider's position as this window last set it.
+    int m_positionTension = 0;
     std::array<QAction *, 4> ItemsPort() const { return {COM1, COM2, COM3, COM4}; }
 };

@@ -14,6 +14,7 @@
 #include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -118,6 +119,7 @@ private slots:
     void celluleBit_caseACocherBasculable();
     void celluleBit_basculeAuClavier_data();
     void celluleBit_basculeAuClavier();
+    void menu_tabulationDeGaucheADroite();
 };
 
 void TestAccessibilite::cleanup()
@@ -285,6 +287,32 @@ void TestAccessibilite::celluleBit_basculeAuClavier()
     QCOMPARE(EtatCommun.ValeurSortie, 255);
     QTest::keyClick(bit7, static_cast<Qt::Key>(touche));
     QCOMPARE(EtatCommun.ValeurSortie, 127);
+}
+
+// Tab goes over what can be worked, from left to right, and round again;
+// the displays are passed by.
+void TestAccessibilite::menu_tabulationDeGaucheADroite()
+{
+    FenetreMenu &menu = Menu();
+    menu.show();
+    QVERIFY(QTest::qWaitForWindowActive(&menu));
+    QStringList attendus;
+    for (int i = 0; i < 8; ++i)
+        attendus << QStringLiteral("FrameTextBit(%1)").arg(i);
+    attendus << QStringLiteral("SliderDecim") << QStringLiteral("Picture1") << QStringLiteral("SliderTension")
+             << QStringLiteral("FrameTextBit(0)");
+    QStringList vus;
+    for (int i = 0; i < attendus.size(); ++i) {
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        vus << focus->objectName();
+        QTest::keyClick(focus, Qt::Key_Tab);
+    }
+    QCOMPARE(vus, attendus);
+    for (QLineEdit *boite : menu.findChildren<QLineEdit *>()) {
+        QVERIFY2(boite->isReadOnly(), qPrintable(boite->objectName()));
+        QVERIFY2(!(boite->focusPolicy() & Qt::TabFocus), qPrintable(boite->objectName()));
+    }
 }
 
 QTEST_MAIN(TestAccessibilite)

@@ -5,6 +5,7 @@
 #include "support/modal.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,7 +17,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
+#include <QUrl>
 
 namespace {
 
@@ -87,6 +90,16 @@ bool EcrireLecteurFictif(const QString &dossier)
     return script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
+bool EcrireScript(const QString &chemin, const QString &corps)
+{
+    QFile script(chemin);
+    if (!script.open(QIODevice::WriteOnly))
+        return false;
+    script.write(QStringLiteral("#!/bin/sh\n").toUtf8() + corps.toUtf8());
+    script.close();
+    return script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
 // PATH leads to an empty folder while it lives: no viewer can be found.
 class SansProgrammes {
 public:
@@ -128,6 +141,8 @@ private slots:
     void sansLecteur_messageEtLeProgrammeContinue();
     void sansLecteurSousX_message();
     void lecteurPresent_lanceSansAttendre();
+    void lanceursDeSubstitution_data();
+    void lanceursDeSubstitution();
     void dossierTemporaireImpossible_message();
 
 private:
@@ -319,6 +334,7 @@ void TestAide::sansLecteur_messageEtLeProgrammeContinue()
         Menu().Picture1->click();
     else
         OuvrirAide();
+    QTRY_VERIFY(!AideEnCours());
     QVERIFY(message.vu);
     QCOMPARE(message.titre, QStringLiteral("Aide"));
     QCOMPARE(message.texte, AideSansLecteur);
@@ -337,6 +353,7 @@ void TestAide::sansLecteurSousX_message()
     MessageVu message;
     NoterMessage(&message);
     OuvrirAide();
+    QTRY_VERIFY(!AideEnCours());
     QVERIFY(message.vu);
     QCOMPARE(message.texte, AideSansLecteur);
 }
@@ -375,6 +392,79 @@ void TestAide::lecteurPresent_lanceSansAttendre()
     QVERIFY(libere.open(QIODevice::WriteOnly));
     libere.close();
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(dossier + QStringLiteral("/fini")), 20000);
+}
+
+void TestAide::lanceursDeSubstitution_data()
+{
+    // What the desktop's query prints and its status (-1: no query, -2: a
+    // query that never answers), the launcher's status (-1: no launcher),
+    // whether the launcher must run, whether the user is told.
+    QTest::addColumn<QString>("reponseRequete");
+    QTest::addColumn<int>("statutRequete");
+    QTest::addColumn<int>("statutLanceur");
+    QTest::addColumn<bool>("lance");
+    QTest::addColumn<bool>("message");
+    const QString visionneuse = QStringLiteral("visionneuse.desktop");
+    QTest::newRow("viewer found, launcher succeeds") << visionneuse << 0 << 0 << true << false;
+    QTest::newRow("viewer found, launcher fails") << visionneuse << 0 << 4 << true << true;
+    QTest::newRow("no viewer") << QString() << 0 << 0 << false << true;
+    QTest::newRow("query fails, launcher succeeds") << QString() << 1 << 0 << true << false;
+    QTest::newRow("no query, launcher fails") << QString() << -1 << 3 << true << true;
+    QTest::newRow("no query, launcher succeeds") << QString() << -1 << 0 << true << false;
+    QTest::newRow("viewer found, no launcher") << visionneuse << 0 << -1 << false << true;
+    QTest::newRow("query hangs, launcher succeeds") << QString() << -2 << 0 << true << false;
+}
+
+// Stand-ins for the desktop's tools on PATH: the query says which
+// application opens a PDF, the launcher notes what it was given.
+void TestAide::lanceursDeSubstitution()
+{
+    QFETCH(QString, reponseRequete);
+    QFETCH(int, statutRequete);
+    QFETCH(int, statutLanceur);
+    QFETCH(bool, lance);
+    QFETCH(bool, message);
+    QTemporaryDir outils;
+    QVERIFY(outils.isValid());
+    const QString ouvert = outils.filePath(QStringLiteral("ouvert"));
+    if (statutRequete == -2)
+        QVERIFY(EcrireScript(outils.filePath(QStringLiteral("xdg-mime")), QStringLiteral("exec /bin/sleep 60\n")));
+    if (statutRequete >= 0) {
+        QVERIFY(EcrireScript(outils.filePath(QStringLiteral("xdg-mime")),
+                             QStringLiteral("[ \"$*\" = 'query default application/pdf' ] || exit 9\n"
+                                            "printf '%1'\nexit %2\n")
+                                 .arg(reponseRequete.isEmpty() ? QString() : reponseRequete + QStringLiteral("\\n"))
+                                 .arg(statutRequete)));
+    }
+    if (statutLanceur >= 0) {
+        QVERIFY(EcrireScript(outils.filePath(QStringLiteral("xdg-open")),
+                             QStringLiteral("printf '%s' \"$1\" > '%1'\nexit %2\n").arg(ouvert).arg(statutLanceur)));
+    }
+    const QByteArray ancienPath = qgetenv("PATH");
+    qputenv("PATH", outils.path().toLocal8Bit());
+
+    QStringList vus;
+    QTimer sonde;
+    connect(&sonde, &QTimer::timeout, this, [&vus] {
+        if (auto *msg = qobject_cast<FenetreMsg *>(QApplication::activeModalWidget())) {
+            vus << msg->TexteAffiche();
+            msg->BPOK_Click();
+        }
+    });
+    sonde.start(5);
+    OuvrirAide();
+    const bool fini = QTest::qWaitFor([] { return !AideEnCours(); }, 20000);
+    qputenv("PATH", ancienPath);
+    QVERIFY(fini);
+    QCOMPARE(vus, message ? QStringList{AideSansLecteur} : QStringList());
+    QCOMPARE(QFile::exists(ouvert), lance);
+    if (lance) {
+        const QUrl url(Lire(ouvert));
+        QVERIFY2(url.isLocalFile(), qPrintable(url.toString()));
+        QFile copie(url.toLocalFile());
+        QVERIFY(copie.open(QIODevice::ReadOnly));
+        QCOMPARE(copie.readAll(), DocumentEmbarque());
+    }
 }
 
 void TestAide::dossierTemporaireImpossible_message()

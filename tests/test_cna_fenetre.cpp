@@ -75,6 +75,22 @@ QStringList Coches(const FenetreCna &cna)
 const QString EtatParDefaut =
     QStringLiteral("Port: Com1    Résolution:  8 bits    Base de Temps: 1 seconde    Répétition:  0");
 
+// Columns from the leftmost to the rightmost dark pixel.
+int LargeurEncre(const QImage &image)
+{
+    int gauche = image.width();
+    int droite = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qGray(image.pixel(x, y)) < 128) {
+                gauche = qMin(gauche, x);
+                droite = qMax(droite, x);
+            }
+        }
+    }
+    return droite < 0 ? 0 : droite - gauche + 1;
+}
+
 } // namespace
 
 class TestCnaFenetre : public QObject {
@@ -264,6 +280,66 @@ private slots:
         QVERIFY(focusEvite);
         QVERIFY(focusSurEnvoyer);
         QVERIFY(!CnaChargee());
+        m_boitier.LireDisponible();
+    }
+
+    // Right after opening, Enter plays the table: the panel's buttons are
+    // only reached on purpose.
+    void entreeALOuverture()
+    {
+        m_boitier.LireDisponible();
+        EtatCommun.ValeurSortie = 100;
+        EtatCommun.TensionSortie = 3.92F;
+        QString focus;
+        QString panneauAvant;
+        QString panneauApres;
+        bool lectureLancee = false;
+        QuandModal([&](QWidget *) {
+            FenetreCna &cna = Cna();
+            QWidget *cible = QTest::qWaitForWindowActive(&cna) ? QApplication::focusWidget() : nullptr;
+            focus = cible ? cible->objectName() : QString();
+            const auto panneau = [&cna] { return cna.TexteTension->text() + u'|' + cna.TextSimul->text(); };
+            panneauAvant = panneau();
+            QTest::keyClick(cible ? cible : &cna, Qt::Key_Return);
+            panneauApres = panneau();
+            lectureLancee = QTest::qWaitFor([] { return EtatCommun.IndexSortie > PremierEchantillon + 2; });
+            cna.Quitter->trigger();
+        });
+        Cna().exec();
+        QCOMPARE(focus, QStringLiteral("BoutonSortir"));
+        QCOMPARE(panneauApres, panneauAvant);
+        QVERIFY(lectureLancee);
+        // The value once at opening, then the first samples of the default sine.
+        const QByteArray recus = m_boitier.Lire(4);
+        QCOMPARE(recus, QByteArray::fromHex("647f8285"));
+        m_boitier.LireDisponible();
+    }
+
+    // Every weight shows whole: its ink spans as wide as in a box of the
+    // same font wide enough for any text.
+    void poidsEntiers_data()
+    {
+        QTest::addColumn<int>("bit");
+        for (int bit = 0; bit < 8; ++bit)
+            QTest::newRow(qPrintable(QString::number(1 << bit))) << bit;
+    }
+
+    void poidsEntiers()
+    {
+        QFETCH(int, bit);
+        QLineEdit *poids = Cna().Text1[static_cast<std::size_t>(bit)];
+        Cna().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&Cna()));
+        QLineEdit large(poids->text());
+        large.setFont(poids->font());
+        large.setPalette(poids->palette());
+        large.setFrame(false);
+        large.setEnabled(false);
+        large.setFixedSize(200, poids->height());
+        const int attendue = LargeurEncre(large.grab().toImage());
+        QVERIFY(attendue > 0);
+        QCOMPARE(LargeurEncre(poids->grab().toImage()), attendue);
+        Cna().close();
         m_boitier.LireDisponible();
     }
 

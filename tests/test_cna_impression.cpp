@@ -91,7 +91,7 @@ const QRect BandeBoutons(QPoint(230, 358), QPoint(630, 428));
 enum class Situation { Repos, Minuterie, VitesseMaximaleCochee, PendantLaVitesseMaximale };
 
 struct EtatBoutons {
-    bool arreterCache = false;
+    bool arreterMontreEtActif = false;
     bool sortirVisibleMaisDesactive = false;
 };
 
@@ -186,12 +186,13 @@ void TestCnaImpression::pageImprimee()
         EtatBoutons pendant;
         QTimer::singleShot(20, this, [&] {
             cna.BoutonImprimer->click();
-            pendant.arreterCache = cna.BoutonArreter->isHidden();
+            // Off the page (checked below), back on screen once it is out.
+            pendant.arreterMontreEtActif = cna.BoutonArreter->isVisible() && cna.BoutonArreter->isEnabled();
             pendant.sortirVisibleMaisDesactive = !cna.BoutonSortir->isHidden() && !cna.BoutonSortir->isEnabled();
             cna.BoutonArreter_Click();
         });
         cna.BoutonSortir->click();
-        QVERIFY(pendant.arreterCache);
+        QVERIFY(pendant.arreterMontreEtActif);
         QVERIFY(pendant.sortirVisibleMaisDesactive);
         QVERIFY(cna.BoutonSortir->isEnabled());
     } else {

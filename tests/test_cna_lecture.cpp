@@ -1,13 +1,17 @@
 #include "core/etat_commun.h"
 #include "core/fenetres.h"
+#include "core/impression.h"
 #include "core/kestal.h"
 #include "core/surface_graphe.h"
 #include "generator/fenetre_cna.h"
+#include "support/modal.h"
 #include "support/pseudo_terminal.h"
 
 #include <QAction>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -96,6 +100,8 @@ private slots:
     void arreter();
     void choixPendantLaVitesseMaximale_data();
     void choixPendantLaVitesseMaximale();
+    void arreterResteAuVol_data();
+    void arreterResteAuVol();
     void graduationsACinqSecondes();
 
 private:
@@ -263,6 +269,7 @@ void TestCnaLecture::choixPendantLaVitesseMaximale()
 
     QVERIFY(choisi);
     QVERIFY(cna.BoutonSortir->isEnabled());
+    QVERIFY(cna.BoutonArreter->isHidden());
     const QByteArray apres = PasseMasquee(Table(), EtatCommun.MasqueCna).repeated(2);
     QCOMPARE(recus.size(), avant.size());
     qsizetype bascule = 0;
@@ -270,6 +277,85 @@ void TestCnaLecture::choixPendantLaVitesseMaximale()
         ++bascule;
     QVERIFY(bascule >= 100 && bascule < 300);
     QCOMPARE(recus.mid(bascule), apres.mid(bascule));
+}
+
+void TestCnaLecture::arreterResteAuVol_data()
+{
+    QTest::addColumn<QString>("geste");
+    for (const char *geste : {"menu Signaux ouvert", "Carré", "Tracer", "1bit", "Répétition",
+                              "Vitesse maximale décochée", "impression"})
+        QTest::newRow(geste) << QString::fromUtf8(geste);
+}
+
+// Whatever redraws the window during a maximum-speed run of 30000
+// repetitions, "Arrêter" stays there to end it, and does.
+void TestCnaLecture::arreterResteAuVol()
+{
+    QFETCH(QString, geste);
+    FenetreCna &cna = Cna();
+    cna.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&cna));
+    cna.Performance->trigger();
+    EtatCommun.RepetitionsCna = 30000;
+    QTemporaryDir dossier;
+    QVERIFY(dossier.isValid());
+    DefinirSortieImpressionPdf(dossier.filePath(QStringLiteral("page.pdf")));
+
+    const auto faire = [&] {
+        if (geste == u"menu Signaux ouvert") {
+            cna.Signaux->popup(cna.mapToGlobal(QPoint()));
+            cna.Signaux->close();
+        } else if (geste == u"Carré") {
+            cna.Carre->trigger();
+        } else if (geste == u"Tracer") {
+            cna.Tracer->trigger();
+        } else if (geste == u"1bit") {
+            cna.Un->trigger();
+        } else if (geste == u"Répétition") {
+            RepondreValeur(QStringLiteral("30000"));
+            cna.Repetition->trigger();
+        } else if (geste == u"Vitesse maximale décochée") {
+            cna.Performance->trigger();
+        } else {
+            RepondreValeur(QStringLiteral("Au vol"));
+            cna.BoutonImprimer->click();
+        }
+    };
+    const auto arreterUtilisable = [&] { return cna.BoutonArreter->isVisible() && cna.BoutonArreter->isEnabled(); };
+
+    QByteArray recus;
+    qsizetype recusAuGeste = -1;
+    qsizetype recusALArret = -1;
+    bool utilisableApresLeGeste = false;
+    bool utilisableALArret = false;
+    QTimer lecteur;
+    connect(&lecteur, &QTimer::timeout, this, [&] {
+        recus += m_boitier.LireDisponible(1);
+        if (recusAuGeste < 0 && recus.size() >= 100) {
+            recusAuGeste = recus.size();
+            faire();
+            utilisableApresLeGeste = arreterUtilisable();
+        } else if (recusAuGeste >= 0 && recusALArret < 0 && recus.size() >= recusAuGeste + 600) {
+            recusALArret = recus.size();
+            utilisableALArret = arreterUtilisable();
+            QTest::mouseClick(cna.BoutonArreter, Qt::LeftButton);
+        }
+    });
+    lecteur.start(1);
+    cna.BoutonSortir->click();
+    lecteur.stop();
+    DefinirSortieImpressionPdf(QString());
+    recus += m_boitier.LireDisponible(300);
+
+    QVERIFY(utilisableApresLeGeste);
+    QVERIFY(utilisableALArret);
+    QVERIFY(recusALArret > 0);
+    QVERIFY2(recus.size() <= recusALArret + 1,
+             qPrintable(QStringLiteral("%1 octets après l'arrêt").arg(recus.size() - recusALArret)));
+    QVERIFY(EtatCommun.Arret);
+    QVERIFY(cna.BoutonArreter->isHidden());
+    QVERIFY(cna.BoutonSortir->isEnabled());
+    QCOMPARE(m_boitier.LireDisponible(200), QByteArray());
 }
 
 void TestCnaLecture::graduationsACinqSecondes()

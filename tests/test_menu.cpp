@@ -1,13 +1,17 @@
+#include "acquisition/fenetre_acquis.h"
 #include "core/etat_commun.h"
 #include "core/fenetres.h"
 #include "core/kestal.h"
 #include "main_window/controles.h"
 #include "main_window/fenetre_menu.h"
+#include "generator/fenetre_cna.h"
+#include "support/modal.h"
 #include "support/pseudo_terminal.h"
 
 #include <QAction>
 #include <QPointer>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 namespace {
@@ -33,9 +37,15 @@ private slots:
     void reception_plusieursOctetsEnAttente();
     void curseurTension_data();
     void curseurTension();
+    void curseurTensionRelacheSansBouger_data();
+    void curseurTensionRelacheSansBouger();
     void curseurDecimal_relacheOuPerteDeFocus();
     void bits_data();
     void bits();
+    void bitDeLaValeurPasDeSaCase_data();
+    void bitDeLaValeurPasDeSaCase();
+    void sortieRedessineeALaFermeture_data();
+    void sortieRedessineeALaFermeture();
     void rechoisirPortOuvert_neRienEnvoyer();
     void caseDeFermeture_quitteCommeQuitter();
 
@@ -144,6 +154,28 @@ void TestMenu::curseurTension()
         QCOMPARE(Menu().TextBit[static_cast<std::size_t>(i)]->text(), QString::number((valeur >> i) & 1));
 }
 
+void TestMenu::curseurTensionRelacheSansBouger_data()
+{
+    QTest::addColumn<int>("valeur");
+    for (int valeur = 0; valeur <= 255; ++valeur)
+        QTest::newRow(qPrintable(QString::number(valeur))) << valeur;
+}
+
+// A release where the program left the handle keeps the value and sends it
+// again, however the shown voltage was rounded.
+void TestMenu::curseurTensionRelacheSansBouger()
+{
+    QFETCH(int, valeur);
+    m_boitier.LireDisponible(5);
+    AmenerA(valeur);
+    const int position = Menu().SliderTension->value();
+    Menu().SliderTension_MouseUp();
+    QCOMPARE(m_boitier.Lire(1), QByteArray(1, static_cast<char>(valeur)));
+    QCOMPARE(EtatCommun.ValeurSortie, valeur);
+    QCOMPARE(Menu().SliderTension->value(), position);
+    QCOMPARE(Menu().TextDecim->text(), QString::number(valeur));
+}
+
 void TestMenu::curseurDecimal_relacheOuPerteDeFocus()
 {
     m_boitier.LireDisponible(20);
@@ -192,6 +224,103 @@ void TestMenu::bits()
     QCOMPARE(EtatCommun.ValeurSortie, valeur);
     QCOMPARE(Menu().TexteTension->text(), tension);
     QCOMPARE(Menu().SliderDecim->value(), valeur);
+}
+
+void TestMenu::bitDeLaValeurPasDeSaCase_data()
+{
+    QTest::addColumn<int>("affichee");
+    QTest::addColumn<int>("valeur");
+    QTest::addColumn<int>("bit");
+    QTest::addColumn<int>("attendue");
+    QTest::addColumn<QString>("tension");
+    QTest::newRow("shows 0, holds 153, bit 7") << 0 << 153 << 7 << 25 << "0.98";
+    QTest::newRow("shows 128, holds 0, bit 7") << 128 << 0 << 7 << 128 << "5.02";
+    QTest::newRow("shows 255, holds 0, bit 0") << 255 << 0 << 0 << 1 << "0.04";
+}
+
+// The value changed behind the displays' back (as the generator does): the
+// click toggles the bit of the value, so what is shown is what is sent.
+void TestMenu::bitDeLaValeurPasDeSaCase()
+{
+    QFETCH(int, affichee);
+    QFETCH(int, valeur);
+    QFETCH(int, bit);
+    QFETCH(int, attendue);
+    QFETCH(QString, tension);
+    m_boitier.LireDisponible(20);
+    AmenerA(affichee);
+    EtatCommun.ValeurSortie = valeur;
+    QTest::mouseClick(Menu().FrameTextBit[static_cast<std::size_t>(bit)], Qt::LeftButton);
+    QCOMPARE(m_boitier.Lire(1), QByteArray(1, static_cast<char>(attendue)));
+    QCOMPARE(EtatCommun.ValeurSortie, attendue);
+    QCOMPARE(Menu().TextDecim->text(), QString::number(attendue));
+    QCOMPARE(Menu().TexteTension->text(), tension);
+    QCOMPARE(Bits(Menu().TextBit), QString::number(attendue, 2).rightJustified(8, u'0'));
+}
+
+void TestMenu::sortieRedessineeALaFermeture_data()
+{
+    QTest::addColumn<QString>("fenetre");
+    QTest::addColumn<int>("depart");
+    QTest::addColumn<QString>("bouton");
+    QTest::addColumn<int>("clics");
+    QTest::addColumn<int>("laissee");
+    QTest::addColumn<QString>("tensionLaissee");
+    QTest::addColumn<int>("apresBit7");
+    // Twelve half-volt steps from 0 V reach 6 V, value 153.
+    QTest::newRow("generator left at 153") << "Cna" << 0 << "Plus" << 12 << 153 << "6" << 25;
+    // Eleven half-volt steps down from 5.02 V reach 0 V.
+    QTest::newRow("generator left at 0") << "Cna" << 128 << "Moins" << 11 << 0 << "0" << 128;
+    QTest::newRow("generator left as it was") << "Cna" << 200 << QString() << 0 << 200 << "7.84" << 72;
+    QTest::newRow("acquisition") << "Acquis" << 64 << QString() << 0 << 64 << "2.51" << 192;
+}
+
+// Closing a graph window brings the output side up to the value it left,
+// without a byte: the box already holds it.
+void TestMenu::sortieRedessineeALaFermeture()
+{
+    QFETCH(QString, fenetre);
+    QFETCH(int, depart);
+    QFETCH(QString, bouton);
+    QFETCH(int, clics);
+    QFETCH(int, laissee);
+    QFETCH(QString, tensionLaissee);
+    QFETCH(int, apresBit7);
+    m_boitier.LireDisponible(20);
+    AmenerA(depart);
+    const bool generateur = fenetre == u"Cna";
+    QuandModal([&](QWidget *) {
+        if (!generateur) {
+            Acquis().Quitter->trigger();
+            return;
+        }
+        for (int i = 0; i < clics; ++i)
+            Cna().findChild<QPushButton *>(bouton)->click();
+        Cna().Quitter->trigger();
+    });
+    if (generateur)
+        Menu().Cvna->trigger();
+    else
+        Menu().Can->trigger();
+    QVERIFY(!CnaChargee() && !AcquisChargee());
+
+    // The generator sends the value once on opening and once per step.
+    const int envoyes = generateur ? 1 + clics : 0;
+    const QByteArray recus = m_boitier.Lire(envoyes);
+    QCOMPARE(recus.size(), envoyes);
+    if (envoyes > 0)
+        QCOMPARE(static_cast<quint8>(recus.back()), laissee);
+    QCOMPARE(m_boitier.LireDisponible(100), QByteArray());
+    QCOMPARE(EtatCommun.ValeurSortie, laissee);
+    QCOMPARE(Menu().TextDecim->text(), QString::number(laissee));
+    QCOMPARE(Menu().TexteTension->text(), tensionLaissee);
+    QCOMPARE(Bits(Menu().TextBit), QString::number(laissee, 2).rightJustified(8, u'0'));
+    QCOMPARE(Menu().SliderDecim->value(), laissee);
+    QCOMPARE(Menu().SliderTension->value(), qRound(100 * TensionDeValeur(laissee)));
+
+    QTest::mouseClick(Menu().FrameTextBit[7], Qt::LeftButton);
+    QCOMPARE(m_boitier.Lire(1), QByteArray(1, static_cast<char>(apresBit7)));
+    QCOMPARE(Menu().TextDecim->text(), QString::number(apresBit7));
 }
 
 void TestMenu::rechoisirPortOuvert_neRienEnvoyer()

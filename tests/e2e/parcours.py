@@ -73,15 +73,26 @@ def reception(valeur, tension):
     return cas
 
 
+def cliquer_poignee(curseur, valeur, maximum):
+    """A click on the handle of a slider that stands at valeur: the handle of
+    a slider from 0 to maximum stands at about valeur/maximum of its width."""
+    zone = curseur.get_extents(Atspi.CoordType.SCREEN)
+    xdotool("mousemove", zone.x + zone.width * valeur // maximum, zone.y + zone.height // 2, "click", 1)
+
+
+def poser_curseur(curseur, valeur, maximum):
+    """Moves a slider over the bus, which raises no release, then releases
+    the mouse on its handle."""
+    Atspi.Value.set_current_value(curseur, float(valeur))
+    attendre(lambda: Atspi.Value.get_current_value(curseur) == float(valeur), "the slider at %d" % valeur)
+    cliquer_poignee(curseur, valeur, maximum)
+
+
 def curseur_decimal(programmes):
     with Banc(programmes) as (mivor, boitier):
         boitier.attendre_octets(2)
         curseur = mivor.trouver("slider", "Curseur de valeur décimale")
-        Atspi.Value.set_current_value(curseur, 200.0)
-        attendre(lambda: Atspi.Value.get_current_value(curseur) == 200.0, "the slider at 200")
-        zone = curseur.get_extents(Atspi.CoordType.SCREEN)
-        # The handle of a 0..255 slider stands at about 200/255 of its width.
-        xdotool("mousemove", zone.x + zone.width * 200 // 255, zone.y + zone.height // 2, "click", 1)
+        poser_curseur(curseur, 200, 255)
         egal(boitier.attendre_octets(3), [0, 0, 200], "bytes after the release")
         verifier_sortie(mivor, 200, "7.84")
         egal(Atspi.Value.get_current_value(mivor.trouver("slider", "Curseur de tension")), 784.0, "voltage slider")
@@ -93,6 +104,21 @@ def curseur_decimal(programmes):
         xdotool("key", "Tab")
         egal(boitier.attendre_octets(4), [0, 0, 200, 201], "bytes after leaving the slider")
         verifier_sortie(mivor, 201, "7.88")
+        quitter(mivor, boitier)
+
+
+def curseur_tension(programmes):
+    """A click on the voltage slider's handle, where the program put it, keeps the value."""
+    with Banc(programmes) as (mivor, boitier):
+        boitier.attendre_octets(2)
+        poser_curseur(mivor.trouver("slider", "Curseur de valeur décimale"), 127, 255)
+        egal(boitier.attendre_octets(3), [0, 0, 127], "bytes after the decimal slider")
+        tension = mivor.trouver("slider", "Curseur de tension")
+        attendre(lambda: Atspi.Value.get_current_value(tension) == 498.0, "the voltage slider at 498")
+        cliquer_poignee(tension, 498, 1000)
+        # The decimal slider sends again as it loses the focus, then the release.
+        egal(boitier.attendre_octets(5), [0, 0, 127, 127, 127], "bytes after a click on the voltage handle")
+        verifier_sortie(mivor, 127, "4.98")
         quitter(mivor, boitier)
 
 
@@ -112,6 +138,32 @@ def cellules_bits(programmes):
         mivor.actionner(mivor.trouver("check box", "Bit 0 de la sortie"), "Toggle")
         egal(boitier.attendre_octets(5), [0, 0, 8, 136, 137], "bytes after toggling bit 0")
         verifier_sortie(mivor, 137, "5.37")
+        quitter(mivor, boitier)
+
+
+def tabulation(programmes):
+    """Tab goes over the controls from left to right; the displays are no
+    stops, yet a screen reader reads them."""
+    with Banc(programmes, "fixe:100") as (mivor, boitier):
+        boitier.attendre_octets(2)
+        mivor.attendre_texte("text", "Valeur décimale d'entrée", "100")
+        mivor.focaliser("Mivor")
+        arrets = [("check box", "Bit %d de la sortie" % i) for i in range(8)]
+        arrets += [("slider", "Curseur de valeur décimale"), ("push button", "Aide"),
+                   ("slider", "Curseur de tension"), ("check box", "Bit 0 de la sortie")]
+        premier = mivor.trouver(*arrets[0])
+        attendre(lambda: "focused" in etats(premier), "the focus on bit 0 at start")
+        for role, nom in arrets[1:]:
+            xdotool("key", "Tab")
+            arret = mivor.trouver(role, nom)
+            attendre(lambda: "focused" in etats(arret), "the focus on %s '%s'" % (role, nom))
+        lus = {"Valeur décimale d'entrée": "100", "Tension d'entrée (V)": "1.960784",
+               "Valeur décimale de sortie": "0", "Tension de sortie (V)": "0"}
+        lus.update(("Bit %d de l'entrée" % i, chiffre) for i, chiffre in enumerate(bits(100)))
+        for nom, attendu in lus.items():
+            affichage = mivor.trouver("text", nom)
+            egal(texte(affichage), attendu, nom)
+            egal("focusable" in etats(affichage), True, nom + " focusable by a click")
         quitter(mivor, boitier)
 
 
@@ -145,11 +197,25 @@ def generateur_carre(programmes):
         quitter(mivor, boitier)
 
 
+def generateur_entree(programmes):
+    """Enter right after opening the generator plays the table on the timer."""
+    with Banc(programmes) as (mivor, boitier):
+        generateur = ouvrir_generateur(mivor, boitier)
+        avant = len(boitier.octets())
+        mivor.focaliser(GENERATEUR)
+        xdotool("key", "Return")
+        egal(boitier.attendre_octets(avant + 300)[avant:], sinus_par_defaut(), "bytes played after Enter")
+        mivor.choisir(generateur, "Quitter")
+        attendre(lambda: mivor.fermee(GENERATEUR), "the generator closed")
+        quitter(mivor, boitier)
+
+
 def generateur_repetition(programmes):
     with Banc(programmes) as (mivor, boitier):
         generateur = ouvrir_generateur(mivor, boitier)
         mivor.choisir(generateur, "Réglages  ", "Répétition")
         invite = mivor.fenetre("Répétition du graphe")
+        mivor.trouver("image", "Crayon", invite)
         reponse = mivor.trouver("text", "Réponse", invite)
         egal(texte(reponse), " 0", "count offered")
         mivor.focaliser("Répétition du graphe")
@@ -302,13 +368,16 @@ CAS = [
     ("reception 100", reception(100, "1.960784")),
     ("reception 200", reception(200, "3.921569")),
     ("curseur decimal", curseur_decimal),
+    ("curseur tension", curseur_tension),
     ("cellules de bits", cellules_bits),
+    ("tabulation", tabulation),
     ("a propos", a_propos),
     ("port absent", port_absent),
     ("attribution des ports", attribution_des_ports),
     ("menus au clavier", menus_au_clavier),
     ("generateur carre", generateur_carre),
     ("generateur repetition", generateur_repetition),
+    ("generateur entree", generateur_entree),
     ("acquisition", acquisition),
 ]
 
