@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <poll.h>
@@ -33,9 +34,12 @@ constexpr auto Tranche = std::chrono::milliseconds(1);
 // line would.
 constexpr std::size_t FileMax = 16;
 
+// N x 5/255 V, which a chip reads as N; taken up to the next millivolt, the
+// emulator's step, so that its converter, which divides by 1023 where the
+// chip divides by 1024, reads N too.
 double TensionDeLecture(std::uint8_t lecture)
 {
-    return lecture * 5.0 / 255.0;
+    return std::ceil(lecture * 5000.0 / 255.0) / 1000.0;
 }
 
 nanoseconds DepuisCycles(const PuceAvr &puce, std::uint64_t cycle)

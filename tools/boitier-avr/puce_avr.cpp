@@ -24,13 +24,27 @@ constexpr int AdresseDdrB = 0x24;
 constexpr int AdressePortB = 0x25;
 constexpr int AdresseDdrD = 0x2A;
 constexpr int AdressePortD = 0x2B;
+constexpr int AdresseUcsr0A = 0xC0;
+constexpr std::uint8_t BitReceptionFinie = 1 << 7;
+// How soon to look again for the firmware to have read the last byte.
+constexpr std::uint64_t CyclesAvantNouvelEssai = 4;
 constexpr int AdresseUbrr0L = 0xC4;
 constexpr int AdresseUbrr0H = 0xC5;
-constexpr int VecteurChienDeGarde = 6;
+constexpr int AdresseMcusr = 0x54;
+constexpr std::uint8_t BitRemiseParChienDeGarde = 1 << 3;
+constexpr int VecteurReception = 18;
 // simavr counts a parity bit in every frame, set or not: 1 + 8 + 1 + 1.
 constexpr std::uint32_t BitsParTrameSimules = 11;
 // An "rjmp .-2", as avr-libc ends every program with.
 constexpr std::uint16_t BoucleSansFin = 0xCFFF;
+
+// Every raise, also of the value already there: a DAC write that repeats
+// the value is a write all the same.
+void Ecouter(avr_irq_t *irq, avr_irq_notify_t action, void *moi)
+{
+    avr_irq_set_flags(irq, avr_irq_get_flags(irq) & ~IRQ_FLAG_FILTERED);
+    avr_irq_register_notify(irq, action, moi);
+}
 
 // The emulator chats on stdout about the firmware it loads and the UART's
 // setting; only its errors matter here, and stdout may carry the program's
@@ -76,11 +90,12 @@ QString PuceAvr::Charger(const QString &cheminElf)
     // polls; both would distort the timing.
     std::uint32_t drapeaux = 0;
     avr_ioctl(m_avr, AVR_IOCTL_UART_SET_FLAGS('0'), &drapeaux);
-    avr_irq_register_notify(avr_io_getirq(m_avr, AVR_IOCTL_IOPORT_GETIRQ('D'), IOPORT_IRQ_REG_PORT),
-                            SurPortD, this);
-    avr_irq_register_notify(avr_io_getirq(m_avr, AVR_IOCTL_UART_GETIRQ('0'), UART_IRQ_OUTPUT),
-                            SurEmission, this);
-    avr_irq_register_notify(avr_get_interrupt_irq(m_avr, VecteurChienDeGarde), SurChienDeGarde, this);
+    Ecouter(avr_io_getirq(m_avr, AVR_IOCTL_IOPORT_GETIRQ('B'), IOPORT_IRQ_REG_PORT), SurPortB, this);
+    Ecouter(avr_io_getirq(m_avr, AVR_IOCTL_IOPORT_GETIRQ('D'), IOPORT_IRQ_REG_PORT), SurPortD, this);
+    Ecouter(avr_get_interrupt_irq(m_avr, VecteurReception), SurReception, this);
+    Ecouter(avr_io_getirq(m_avr, AVR_IOCTL_UART_GETIRQ('0'), UART_IRQ_OUTPUT), SurEmission, this);
+    Ecouter(avr_io_getirq(m_avr, AVR_IOCTL_IOPORT_GETIRQ('B'), IOPORT_IRQ_DIRECTION_ALL),
+            SurDirectionB, this);
     avr_cycle_timer_register(m_avr, CyclesParTrame(), SurTrame, this);
     return {};
 }
@@ -112,8 +127,9 @@ bool PuceAvr::AvancerJusqua(std::uint64_t cycle)
         if (etat == cpu_Done || etat == cpu_Crashed)
             return false;
         // A reset clears the emulator's timers, the line's among them.
-        if (m_chiensDeGarde != m_remisesVues) {
-            m_remisesVues = m_chiensDeGarde;
+        if (m_demarrages != m_demarragesVus) {
+            m_demarragesVus = m_demarrages;
+            m_octetsEnVol = 0;
             avr_cycle_timer_cancel(m_avr, SurTrame, this);
             avr_cycle_timer_register(m_avr, CyclesParTrame(), SurTrame, this);
         }
@@ -127,9 +143,9 @@ void PuceAvr::DefinirTension(double volts)
     avr_raise_irq(avr_io_getirq(m_avr, AVR_IOCTL_ADC_GETIRQ, ADC_IRQ_ADC0), millivolts);
 }
 
-void PuceAvr::Envoyer(std::uint8_t octet)
+void PuceAvr::Envoyer(std::uint8_t octet, bool trameErronee)
 {
-    m_file.push_back(octet);
+    m_file.push_back({octet, trameErronee});
 }
 
 // The emulator's own rounding: whole bauds, whole microseconds per frame.
@@ -165,6 +181,12 @@ bool PuceAvr::Bloquer()
     return false;
 }
 
+void PuceAvr::SurPortB(avr_irq_t *, std::uint32_t, void *moi)
+{
+    auto &puce = *static_cast<PuceAvr *>(moi);
+    puce.m_cycleDernierPortB = puce.Cycle();
+}
+
 void PuceAvr::SurPortD(avr_irq_t *, std::uint32_t, void *moi)
 {
     auto &puce = *static_cast<PuceAvr *>(moi);
@@ -179,21 +201,42 @@ void PuceAvr::SurEmission(avr_irq_t *, std::uint32_t octet, void *moi)
         puce.OctetEmis(static_cast<std::uint8_t>(octet), puce.Cycle());
 }
 
-void PuceAvr::SurChienDeGarde(avr_irq_t *, std::uint32_t leve, void *moi)
+void PuceAvr::SurReception(avr_irq_t *, std::uint32_t leve, void *moi)
 {
-    if (leve)
-        ++static_cast<PuceAvr *>(moi)->m_chiensDeGarde;
+    auto &puce = *static_cast<PuceAvr *>(moi);
+    if (!leve || puce.m_octetsEnVol == 0)
+        return;
+    --puce.m_octetsEnVol;
+    if (puce.TrameRecue)
+        puce.TrameRecue(puce.Cycle());
 }
 
-// One byte per frame into the UART, whose receive buffer drops what comes
-// faster than it is read.
+// The firmware sets the DAC pins as outputs once, first thing after a reset.
+void PuceAvr::SurDirectionB(avr_irq_t *, std::uint32_t, void *moi)
+{
+    ++static_cast<PuceAvr *>(moi)->m_demarrages;
+}
+
+bool PuceAvr::RemiseParChienDeGarde() const
+{
+    return m_avr->data[AdresseMcusr] & BitRemiseParChienDeGarde;
+}
+
+// One byte per frame into the UART, and only once the firmware has taken
+// the one before: the emulator times a frame from the moment a byte goes in,
+// and hands over at once a byte that waits behind another.
 std::uint64_t PuceAvr::SurTrame(avr_t *, std::uint64_t quand, void *moi)
 {
     auto &puce = *static_cast<PuceAvr *>(moi);
-    if (!puce.m_file.empty()) {
-        avr_raise_irq(avr_io_getirq(puce.m_avr, AVR_IOCTL_UART_GETIRQ('0'), UART_IRQ_INPUT),
-                      puce.m_file.front());
-        puce.m_file.pop_front();
-    }
+    if (puce.m_file.empty())
+        return quand + puce.CyclesParTrame();
+    const bool precedentLu = puce.m_octetsEnVol == 0 && !(puce.m_avr->data[AdresseUcsr0A] & BitReceptionFinie);
+    if (!precedentLu)
+        return quand + CyclesAvantNouvelEssai;
+    const Octet octet = puce.m_file.front();
+    puce.m_file.pop_front();
+    ++puce.m_octetsEnVol;
+    avr_raise_irq(avr_io_getirq(puce.m_avr, AVR_IOCTL_UART_GETIRQ('0'), UART_IRQ_INPUT),
+                  octet.valeur | (octet.trameErronee ? UART_INPUT_FE : 0));
     return quand + puce.CyclesParTrame();
 }

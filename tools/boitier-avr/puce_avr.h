@@ -19,6 +19,8 @@ public:
     // write; each byte the chip starts to send, with its cycle.
     std::function<void(std::uint8_t valeur, std::uint64_t cycle)> CnaEcrit;
     std::function<void(std::uint8_t octet, std::uint64_t cycle)> OctetEmis;
+    // Each frame's end at the chip's receiver: its byte is ready to read.
+    std::function<void(std::uint64_t cycle)> TrameRecue;
 
     PuceAvr();
     ~PuceAvr();
@@ -40,8 +42,8 @@ public:
 
     // ADC0 in volts, kept to the millivolt the emulator takes.
     void DefinirTension(double volts);
-    // Queues a byte for the line.
-    void Envoyer(std::uint8_t octet);
+    // Queues a byte for the line; a disturbed one ends with a framing error.
+    void Envoyer(std::uint8_t octet, bool trameErronee = false);
     std::size_t OctetsEnAttente() const { return m_file.size(); }
     // One 8N1 frame at the UART's current setting, as the emulator times it.
     std::uint64_t CyclesParTrame() const;
@@ -50,21 +52,34 @@ public:
     // are outputs at all.
     std::uint8_t ValeurCna() const;
     std::uint8_t BrochesCnaEnSortie() const;
+    // When port B, the DAC's low bits, was last written.
+    std::uint64_t CycleDernierPortB() const { return m_cycleDernierPortB; }
 
     // The firmware's idle loop, stopped for good: what a stalled controller
     // looks like.
     bool Bloquer();
-    // Watchdog timeouts so far.
-    int ChiensDeGardeEchus() const { return m_chiensDeGarde; }
+    // Starts of the firmware since power-on, that one included, and whether
+    // the last reset came from the watchdog.
+    int Demarrages() const { return m_demarrages; }
+    bool RemiseParChienDeGarde() const;
 
 private:
+    static void SurPortB(avr_irq_t *, std::uint32_t, void *moi);
     static void SurPortD(avr_irq_t *, std::uint32_t, void *moi);
+    static void SurReception(avr_irq_t *, std::uint32_t leve, void *moi);
     static void SurEmission(avr_irq_t *, std::uint32_t octet, void *moi);
-    static void SurChienDeGarde(avr_irq_t *, std::uint32_t leve, void *moi);
+    static void SurDirectionB(avr_irq_t *, std::uint32_t, void *moi);
     static std::uint64_t SurTrame(avr_t *, std::uint64_t quand, void *moi);
 
     avr_t *m_avr = nullptr;
-    std::deque<std::uint8_t> m_file;
-    int m_chiensDeGarde = 0;
-    int m_remisesVues = 0;
+    struct Octet {
+        std::uint8_t valeur;
+        bool trameErronee;
+    };
+    std::deque<Octet> m_file;
+    // Bytes on their way through the receiver, not yet complete.
+    int m_octetsEnVol = 0;
+    std::uint64_t m_cycleDernierPortB = 0;
+    int m_demarrages = 0;
+    int m_demarragesVus = 0;
 };
