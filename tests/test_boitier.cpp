@@ -1,6 +1,8 @@
 // The box simulator as the program and the tests see it: a process that
 // prints a pseudo-terminal path, opened here as a serial port.
 
+#include "support/processus_boitier.h"
+
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -19,36 +21,13 @@ namespace {
 
 constexpr int DelaiMs = 10000;
 
-// The simulator process, stopped with SIGTERM when it goes out of scope.
-class Simulateur {
+// The simulator, as the program and the tests run it.
+class Simulateur : public ProcessusBoitier {
 public:
     explicit Simulateur(const QStringList &arguments)
+        : ProcessusBoitier(qEnvironmentVariable("MIVOR_BOITIER"), arguments)
     {
-        m_processus.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_processus.start(qEnvironmentVariable("MIVOR_BOITIER"), arguments);
-        const QDeadlineTimer limite(DelaiMs);
-        while (!m_processus.canReadLine() && !limite.hasExpired()
-               && m_processus.state() != QProcess::NotRunning)
-            m_processus.waitForReadyRead(50);
-        m_esclave = QString::fromLocal8Bit(m_processus.readLine()).trimmed();
     }
-
-    ~Simulateur() { Arreter(SIGTERM); }
-
-    QString Esclave() const { return m_esclave; }
-    QProcess &Processus() { return m_processus; }
-
-    void Arreter(int signal)
-    {
-        if (m_processus.state() == QProcess::NotRunning)
-            return;
-        ::kill(static_cast<pid_t>(m_processus.processId()), signal);
-        m_processus.waitForFinished(DelaiMs);
-    }
-
-private:
-    QProcess m_processus;
-    QString m_esclave;
 };
 
 std::unique_ptr<QSerialPort> OuvrirPort(const QString &chemin)
@@ -92,14 +71,6 @@ bool AttendreLecture(QSerialPort &port, quint8 valeur)
             return true;
     }
     return false;
-}
-
-QStringList LignesJournal(const QString &chemin)
-{
-    QFile fichier(chemin);
-    if (!fichier.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromLatin1(fichier.readAll()).split(u'\n', Qt::SkipEmptyParts);
 }
 
 double SecondesMonotones()
