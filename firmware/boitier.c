@@ -22,9 +22,9 @@
 __attribute__((naked, used, section(".init1"))) static void CnaAZero(void)
 {
     __asm__ volatile("clr r24\n\t"
+                     "ldi r25, %[fixe]\n\t"
                      "out %[portb], r24\n\t"
-                     "ldi r24, %[fixe]\n\t"
-                     "out %[portd], r24\n\t"
+                     "out %[portd], r25\n\t"
                      "ldi r24, %[ddrb]\n\t"
                      "out %[ddrb_adr], r24\n\t"
                      "ldi r24, %[ddrd]\n\t"
@@ -32,7 +32,7 @@ __attribute__((naked, used, section(".init1"))) static void CnaAZero(void)
                      [portd] "I"(_SFR_IO_ADDR(PORTD)), [fixe] "M"(PORTD_FIXE),
                      [ddrb] "M"(CNA_PORTB), [ddrb_adr] "I"(_SFR_IO_ADDR(DDRB)),
                      [ddrd] "M"(CNA_PORTD), [ddrd_adr] "I"(_SFR_IO_ADDR(DDRD))
-                     : "r24");
+                     : "r24", "r25");
 }
 
 /* The chip and its clock, read by the emulator from the .elf; not part of

@@ -120,6 +120,7 @@ private slots:
         QCOMPARE(banc.Cna().front().valeur, 0);
         QCOMPARE(banc.Puce().Demarrages(), 1);
         QVERIFY(banc.Cna().front().cycle < 16);
+        QCOMPARE(banc.Cna().front().cycle - banc.Cna().front().cyclePortB, std::uint64_t(1));
     }
 
     // Each byte on the pins, alone, in one step: port D follows port B at
