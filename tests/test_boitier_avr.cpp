@@ -34,45 +34,6 @@ public:
     }
 };
 
-std::unique_ptr<QSerialPort> OuvrirPort(const QString &chemin)
-{
-    auto port = std::make_unique<QSerialPort>(chemin);
-    port->setBaudRate(QSerialPort::Baud9600);
-    if (!port->open(QIODevice::ReadWrite))
-        return nullptr;
-    return port;
-}
-
-// The readings that come once n have arrived or the deadline passes.
-QByteArray Lire(QSerialPort &port, qsizetype n)
-{
-    QByteArray lus;
-    const QDeadlineTimer limite(DelaiMs);
-    while (lus.size() < n && !limite.hasExpired()) {
-        port.waitForReadyRead(50);
-        lus += port.readAll();
-    }
-    return lus.left(n);
-}
-
-bool Ecrire(QSerialPort &port, const QByteArray &octets)
-{
-    port.write(octets);
-    return port.waitForBytesWritten(DelaiMs);
-}
-
-// Readings until one equals the value.
-bool AttendreLecture(QSerialPort &port, quint8 valeur)
-{
-    const QDeadlineTimer limite(DelaiMs);
-    while (!limite.hasExpired()) {
-        port.waitForReadyRead(50);
-        if (port.readAll().contains(static_cast<char>(valeur)))
-            return true;
-    }
-    return false;
-}
-
 // The DAC values of the log, oldest first.
 QList<int> ValeursJournal(const QString &chemin)
 {
@@ -140,29 +101,29 @@ void TestBoitierAvr::lecturesDeLEntreeFixe()
     QFETCH(QStringList, arguments);
     QFETCH(int, lecture);
     BoitierAvr boitier(arguments);
-    auto port = OuvrirPort(boitier.Esclave());
+    auto port = OuvrirPortBoitier(boitier.Esclave());
     QVERIFY(port);
-    QCOMPARE(Lire(*port, 100), QByteArray(100, static_cast<char>(lecture)));
+    QCOMPARE(LireLectures(*port, 100), QByteArray(100, static_cast<char>(lecture)));
 }
 
 void TestBoitierAvr::boucleParLeDiviseur()
 {
     BoitierAvr boitier({});
-    auto port = OuvrirPort(boitier.Esclave());
+    auto port = OuvrirPortBoitier(boitier.Esclave());
     QVERIFY(port);
     for (const quint8 valeur : {quint8(200), quint8(3), quint8(255), quint8(0), quint8(128)}) {
-        QVERIFY(Ecrire(*port, QByteArray(1, static_cast<char>(valeur))));
+        QVERIFY(EcrireOctets(*port, QByteArray(1, static_cast<char>(valeur))));
         QVERIFY2(AttendreLecture(*port, valeur), qPrintable(QString::number(valeur)));
-        QCOMPARE(Lire(*port, 50), QByteArray(50, static_cast<char>(valeur)));
+        QCOMPARE(LireLectures(*port, 50), QByteArray(50, static_cast<char>(valeur)));
     }
 }
 
 void TestBoitierAvr::sinusSurToutLeCalibre()
 {
     BoitierAvr boitier({"--entree", "sinus:20"});
-    auto port = OuvrirPort(boitier.Esclave());
+    auto port = OuvrirPortBoitier(boitier.Esclave());
     QVERIFY(port);
-    const QByteArray lectures = Lire(*port, 200);
+    const QByteArray lectures = LireLectures(*port, 200);
     QCOMPARE(lectures.size(), 200);
     const auto [plusPetite, plusGrande] = std::minmax_element(
         lectures.cbegin(), lectures.cend(),
@@ -177,7 +138,7 @@ void TestBoitierAvr::aucunOctetPerdu()
 {
     const QString journal = m_dossier.filePath(QStringLiteral("rafale.log"));
     BoitierAvr boitier({"--journal", journal});
-    auto port = OuvrirPort(boitier.Esclave());
+    auto port = OuvrirPortBoitier(boitier.Esclave());
     QVERIFY(port);
     QByteArray rafale;
     QList<int> attendues{0};
@@ -186,7 +147,7 @@ void TestBoitierAvr::aucunOctetPerdu()
         rafale.append(static_cast<char>(octet));
         attendues.append(octet);
     }
-    QVERIFY(Ecrire(*port, rafale));
+    QVERIFY(EcrireOctets(*port, rafale));
     QTRY_COMPARE_WITH_TIMEOUT(ValeursJournal(journal).size(), attendues.size(), DelaiMs);
     QCOMPARE(ValeursJournal(journal), attendues);
 }
@@ -197,9 +158,9 @@ void TestBoitierAvr::lienEtArretPropre()
     {
         BoitierAvr boitier({"--lien", lien, "--entree", "fixe:33"});
         QCOMPARE(QFileInfo(lien).symLinkTarget(), boitier.Esclave());
-        auto port = OuvrirPort(lien);
+        auto port = OuvrirPortBoitier(lien);
         QVERIFY(port);
-        QCOMPARE(Lire(*port, 50), QByteArray(50, '\x21'));
+        QCOMPARE(LireLectures(*port, 50), QByteArray(50, '\x21'));
         boitier.Arreter(SIGTERM);
         QCOMPARE(boitier.Processus().exitStatus(), QProcess::NormalExit);
         QCOMPARE(boitier.Processus().exitCode(), 0);

@@ -42,3 +42,45 @@ QStringList LignesJournal(const QString &chemin)
         return {};
     return QString::fromLatin1(fichier.readAll()).split(u'\n', Qt::SkipEmptyParts);
 }
+
+std::unique_ptr<QSerialPort> OuvrirPortBoitier(const QString &chemin)
+{
+    auto port = std::make_unique<QSerialPort>(chemin);
+    port->setBaudRate(QSerialPort::Baud9600);
+    port->setDataBits(QSerialPort::Data8);
+    port->setParity(QSerialPort::NoParity);
+    port->setStopBits(QSerialPort::OneStop);
+    port->setFlowControl(QSerialPort::NoFlowControl);
+    if (!port->open(QIODevice::ReadWrite))
+        return nullptr;
+    return port;
+}
+
+QByteArray LireLectures(QSerialPort &port, qsizetype n)
+{
+    QByteArray lus;
+    const QDeadlineTimer limite(DelaiMs);
+    while (lus.size() < n && !limite.hasExpired()) {
+        port.waitForReadyRead(50);
+        lus += port.readAll();
+    }
+    return lus.left(n);
+}
+
+bool EcrireOctets(QSerialPort &port, const QByteArray &octets)
+{
+    port.write(octets);
+    return port.waitForBytesWritten(DelaiMs);
+}
+
+bool AttendreLecture(QSerialPort &port, quint8 valeur)
+{
+    const QDeadlineTimer limite(DelaiMs);
+    while (!limite.hasExpired()) {
+        port.waitForReadyRead(50);
+        const QByteArray lus = port.readAll();
+        if (!lus.isEmpty() && static_cast<quint8>(lus.back()) == valeur)
+            return true;
+    }
+    return false;
+}

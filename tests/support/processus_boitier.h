@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QProcess>
+#include <QSerialPort>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 // A box program (the simulator or the emulated box) in a process of its
 // own, stopped with SIGTERM when it goes out of scope.
@@ -25,3 +28,12 @@ private:
 
 // The lines of a box's log file, none when it is missing.
 QStringList LignesJournal(const QString &chemin);
+
+// The program's end of the line to a box: 9600 8N1, open for reading and
+// writing; nothing when it cannot be opened.
+std::unique_ptr<QSerialPort> OuvrirPortBoitier(const QString &chemin);
+// The first n readings that come, fewer if the deadline passes first.
+QByteArray LireLectures(QSerialPort &port, qsizetype n);
+bool EcrireOctets(QSerialPort &port, const QByteArray &octets);
+// Readings until the last one equals the value, i.e. the DAC has taken it.
+bool AttendreLecture(QSerialPort &port, quint8 valeur);

@@ -3,6 +3,7 @@
 // pseudo-terminal.
 
 #include "arret.h"
+#include "demarrage.h"
 #include "entree.h"
 #include "journal.h"
 #include "ligne.h"
@@ -174,13 +175,6 @@ private:
     bool m_programmePresent = false;
 };
 
-int Echec(const QString &message)
-{
-    std::fprintf(stderr, "%s: %s\n", qPrintable(QCoreApplication::applicationName()),
-                 qPrintable(message));
-    return 1;
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -196,20 +190,10 @@ int main(int argc, char *argv[])
     if (const QString erreur = puce.Charger(options.micrologiciel); !erreur.isEmpty())
         return Echec(erreur);
     Ligne ligne;
-    if (const QString erreur = ligne.Ouvrir(); !erreur.isEmpty())
-        return Echec(erreur);
     Lien lien;
-    if (!options.lien.isEmpty()) {
-        if (const QString erreur = lien.Creer(options.lien, ligne.CheminEsclave()); !erreur.isEmpty())
-            return Echec(erreur);
-    }
     Journal journal;
-    if (!options.journal.isEmpty()) {
-        if (const QString erreur = journal.Ouvrir(options.journal); !erreur.isEmpty())
-            return Echec(erreur);
-    }
-    std::printf("%s\n", qPrintable(ligne.CheminEsclave()));
-    std::fflush(stdout);
+    if (const QString erreur = OuvrirBoitier(options, ligne, lien, journal); !erreur.isEmpty())
+        return Echec(erreur);
 
     BoitierEmule boitier(options, puce, ligne, journal, masqueAttente);
     return boitier.Executer() ? 0 : Echec(QStringLiteral("the emulated chip or the wait failed"));

@@ -2,6 +2,7 @@
 // testing Mivor without the hardware.
 
 #include "arret.h"
+#include "demarrage.h"
 #include "entree.h"
 #include "journal.h"
 #include "ligne.h"
@@ -187,13 +188,6 @@ private:
     bool m_programmePresent = false;
 };
 
-int Echec(const QString &message)
-{
-    std::fprintf(stderr, "%s: %s\n", qPrintable(QCoreApplication::applicationName()),
-                 qPrintable(message));
-    return 1;
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -204,20 +198,10 @@ int main(int argc, char *argv[])
     const Options options = LireOptions(QCoreApplication::arguments());
 
     Ligne ligne;
-    if (const QString erreur = ligne.Ouvrir(); !erreur.isEmpty())
-        return Echec(erreur);
     Lien lien;
-    if (!options.lien.isEmpty()) {
-        if (const QString erreur = lien.Creer(options.lien, ligne.CheminEsclave()); !erreur.isEmpty())
-            return Echec(erreur);
-    }
     Journal journal;
-    if (!options.journal.isEmpty()) {
-        if (const QString erreur = journal.Ouvrir(options.journal); !erreur.isEmpty())
-            return Echec(erreur);
-    }
-    std::printf("%s\n", qPrintable(ligne.CheminEsclave()));
-    std::fflush(stdout);
+    if (const QString erreur = OuvrirBoitier(options, ligne, lien, journal); !erreur.isEmpty())
+        return Echec(erreur);
 
     Boitier boitier(options, ligne, journal, masqueAttente);
     return boitier.Executer() ? 0 : Echec(QStringLiteral("poll failed"));
