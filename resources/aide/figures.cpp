@@ -328,7 +328,7 @@ QImage FigureSchemaBlocs()
 
 QImage FigureSchemaCna()
 {
-    Toile toile(640, 412);
+    Toile toile(640, 430);
     QPainter &p = toile.peintre;
 
     // The controller's eight DAC pins, most significant first.
@@ -347,7 +347,7 @@ QImage FigureSchemaCna()
         Texte(p, QRectF(246, y - 8, 60, 16), QStringLiteral("A%1 (%2)").arg(i + 1).arg(5 + i), 10,
               Qt::AlignLeft | Qt::AlignVCenter);
     }
-    Texte(p, QRectF(144, 330, 96, 28), QStringLiteral("A1 : poids fort"), 9);
+    Texte(p, QRectF(142, 318, 98, 44), QStringLiteral("A1 : poids fort\nchaque fil : 10 kΩ\nvers la masse"), 9);
 
     // Reference current from the +5 V supply.
     const auto droite = [](qreal y) { return QPointF(380, y); };
@@ -392,7 +392,7 @@ QImage FigureSchemaCna()
     Fil(p, {droite(310), QPointF(395, 310), QPointF(395, 318)});
     Masse(p, QPointF(395, 318));
 
-    Texte(p, QRectF(10, 352, 620, 74),
+    Texte(p, QRectF(10, 368, 620, 60),
           QStringLiteral("Courant de référence : 5 V / 2,4 kΩ ≈ 2,08 mA. Le DAC0808 tire de la broche Io un courant "
                          "de 0 à 255/256 de ce courant ; l'ampli le change en tension, U = Io × (4,3 kΩ + ajustable) : "
                          "réglez l'ajustable pour lire 10,00 V quand la valeur est 255. Découplez chaque alimentation "
