@@ -3,7 +3,6 @@
 
 #include "support/processus_boitier.h"
 
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>

@@ -11,11 +11,9 @@
 #include "support/processus_boitier.h"
 
 #include <QAction>
-#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSerialPort>
 #include <QTemporaryDir>
 #include <QtTest>
 

@@ -19,20 +19,21 @@ namespace {
 
 constexpr std::uint8_t MasquePortB = 0x3F;
 constexpr std::uint8_t MasquePortD = 0xC0;
-// ATmega328P register addresses in data space, and the watchdog's vector.
+// ATmega328P registers in data space, the bits read here, and the
+// receive-complete vector.
 constexpr int AdresseDdrB = 0x24;
 constexpr int AdressePortB = 0x25;
 constexpr int AdresseDdrD = 0x2A;
 constexpr int AdressePortD = 0x2B;
+constexpr int AdresseMcusr = 0x54;
 constexpr int AdresseUcsr0A = 0xC0;
-constexpr std::uint8_t BitReceptionFinie = 1 << 7;
-// How soon to look again for the firmware to have read the last byte.
-constexpr std::uint64_t CyclesAvantNouvelEssai = 4;
 constexpr int AdresseUbrr0L = 0xC4;
 constexpr int AdresseUbrr0H = 0xC5;
-constexpr int AdresseMcusr = 0x54;
 constexpr std::uint8_t BitRemiseParChienDeGarde = 1 << 3;
+constexpr std::uint8_t BitReceptionFinie = 1 << 7;
 constexpr int VecteurReception = 18;
+// How soon to look again for the firmware to have read the last byte.
+constexpr std::uint64_t CyclesAvantNouvelEssai = 4;
 // simavr counts a parity bit in every frame, set or not: 1 + 8 + 1 + 1.
 constexpr std::uint32_t BitsParTrameSimules = 11;
 // An "rjmp .-2", as avr-libc ends every program with.
