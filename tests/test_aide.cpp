@@ -226,6 +226,10 @@ void TestAide::document_texteFrancais_data()
         QStringLiteral("Procédure d'essai"), QStringLiteral("mivor-boitier"), QStringLiteral("--entree"),
         QStringLiteral("--sans-rythme"), QStringLiteral("--journal"), QStringLiteral("MIVOR_COM1"),
         QStringLiteral("Com3 n'existe pas sur cet ordinateur."),
+        // The box as built: its converter wiring, its firmware and its emulation
+        QStringLiteral("DAC0808"), QStringLiteral("PD7, broche 13"), QStringLiteral("A8, broche 12"),
+        QStringLiteral("scripts/flasher /dev/ttyACM0"), QStringLiteral("la sortie revient à 0 V"),
+        QStringLiteral("11,0592 MHz"), QStringLiteral("mivor-boitier-avr"), QStringLiteral("--micrologiciel"),
     };
     for (const QString &phrase : phrases)
         QTest::newRow(qPrintable(phrase)) << phrase;

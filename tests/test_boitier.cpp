@@ -1,7 +1,8 @@
 // The box simulator as the program and the tests see it: a process that
 // prints a pseudo-terminal path, opened here as a serial port.
 
-#include <QDeadlineTimer>
+#include "support/processus_boitier.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -19,88 +20,14 @@ namespace {
 
 constexpr int DelaiMs = 10000;
 
-// The simulator process, stopped with SIGTERM when it goes out of scope.
-class Simulateur {
+// The simulator, as the program and the tests run it.
+class Simulateur : public ProcessusBoitier {
 public:
     explicit Simulateur(const QStringList &arguments)
+        : ProcessusBoitier(qEnvironmentVariable("MIVOR_BOITIER"), arguments)
     {
-        m_processus.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_processus.start(qEnvironmentVariable("MIVOR_BOITIER"), arguments);
-        const QDeadlineTimer limite(DelaiMs);
-        while (!m_processus.canReadLine() && !limite.hasExpired()
-               && m_processus.state() != QProcess::NotRunning)
-            m_processus.waitForReadyRead(50);
-        m_esclave = QString::fromLocal8Bit(m_processus.readLine()).trimmed();
     }
-
-    ~Simulateur() { Arreter(SIGTERM); }
-
-    QString Esclave() const { return m_esclave; }
-    QProcess &Processus() { return m_processus; }
-
-    void Arreter(int signal)
-    {
-        if (m_processus.state() == QProcess::NotRunning)
-            return;
-        ::kill(static_cast<pid_t>(m_processus.processId()), signal);
-        m_processus.waitForFinished(DelaiMs);
-    }
-
-private:
-    QProcess m_processus;
-    QString m_esclave;
 };
-
-std::unique_ptr<QSerialPort> OuvrirPort(const QString &chemin)
-{
-    auto port = std::make_unique<QSerialPort>(chemin);
-    port->setBaudRate(QSerialPort::Baud9600);
-    port->setDataBits(QSerialPort::Data8);
-    port->setParity(QSerialPort::NoParity);
-    port->setStopBits(QSerialPort::OneStop);
-    port->setFlowControl(QSerialPort::NoFlowControl);
-    if (!port->open(QIODevice::ReadWrite))
-        return nullptr;
-    return port;
-}
-
-QByteArray Lire(QSerialPort &port, qsizetype n)
-{
-    QByteArray lus;
-    const QDeadlineTimer limite(DelaiMs);
-    while (lus.size() < n && !limite.hasExpired()) {
-        port.waitForReadyRead(50);
-        lus += port.readAll();
-    }
-    return lus.left(n);
-}
-
-void Ecrire(QSerialPort &port, const QByteArray &octets)
-{
-    port.write(octets);
-    QVERIFY(port.waitForBytesWritten(DelaiMs));
-}
-
-// Readings until the last one equals the value, i.e. the DAC has taken it.
-bool AttendreLecture(QSerialPort &port, quint8 valeur)
-{
-    const QDeadlineTimer limite(DelaiMs);
-    while (!limite.hasExpired()) {
-        port.waitForReadyRead(50);
-        const QByteArray lus = port.readAll();
-        if (!lus.isEmpty() && static_cast<quint8>(lus.back()) == valeur)
-            return true;
-    }
-    return false;
-}
-
-QStringList LignesJournal(const QString &chemin)
-{
-    QFile fichier(chemin);
-    if (!fichier.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromLatin1(fichier.readAll()).split(u'\n', Qt::SkipEmptyParts);
-}
 
 double SecondesMonotones()
 {
@@ -154,9 +81,9 @@ private slots:
         QFETCH(QStringList, arguments);
         QFETCH(int, attendue);
         Simulateur simulateur(arguments);
-        auto port = OuvrirPort(simulateur.Esclave());
+        auto port = OuvrirPortBoitier(simulateur.Esclave());
         QVERIFY(port);
-        QCOMPARE(Lire(*port, 300), QByteArray(300, static_cast<char>(attendue)));
+        QCOMPARE(LireLectures(*port, 300), QByteArray(300, static_cast<char>(attendue)));
     }
 
     void boucleRenvoieLaValeurDuCna_data()
@@ -177,14 +104,14 @@ private slots:
         QFETCH(QStringList, arguments);
         QFETCH(int, valeur);
         Simulateur simulateur(arguments);
-        auto port = OuvrirPort(simulateur.Esclave());
+        auto port = OuvrirPortBoitier(simulateur.Esclave());
         QVERIFY(port);
         const auto avant = static_cast<quint8>(~valeur);
-        Ecrire(*port, QByteArray(1, static_cast<char>(avant)));
+        QVERIFY(EcrireOctets(*port, QByteArray(1, static_cast<char>(avant))));
         QVERIFY(AttendreLecture(*port, avant));
-        Ecrire(*port, QByteArray(1, static_cast<char>(valeur)));
+        QVERIFY(EcrireOctets(*port, QByteArray(1, static_cast<char>(valeur))));
         QVERIFY(AttendreLecture(*port, static_cast<quint8>(valeur)));
-        QCOMPARE(Lire(*port, 100), QByteArray(100, static_cast<char>(valeur)));
+        QCOMPARE(LireLectures(*port, 100), QByteArray(100, static_cast<char>(valeur)));
     }
 
     // Readings are taken at their due instants on the 960-a-second grid, so
@@ -215,9 +142,9 @@ private slots:
         QFETCH(int, pasMaxMax);
         QFETCH(int, valeursDistinctesMax);
         Simulateur simulateur({"--entree", entree});
-        auto port = OuvrirPort(simulateur.Esclave());
+        auto port = OuvrirPortBoitier(simulateur.Esclave());
         QVERIFY(port);
-        const QByteArray lectures = Lire(*port, 3 * periode);
+        const QByteArray lectures = LireLectures(*port, 3 * periode);
         QCOMPARE(lectures.size(), 3 * periode);
 
         const auto [plusPetite, plusGrande] = std::minmax_element(
@@ -244,11 +171,11 @@ private slots:
 
         const double debut = SecondesMonotones();
         Simulateur simulateur({"--journal", journal});
-        auto port = OuvrirPort(simulateur.Esclave());
+        auto port = OuvrirPortBoitier(simulateur.Esclave());
         QVERIFY(port);
-        Ecrire(*port, envoyes.left(100));
+        QVERIFY(EcrireOctets(*port, envoyes.left(100)));
         for (const char octet : envoyes.mid(100))
-            Ecrire(*port, QByteArray(1, octet));
+            QVERIFY(EcrireOctets(*port, QByteArray(1, octet)));
         QTRY_COMPARE_WITH_TIMEOUT(LignesJournal(journal).size(), envoyes.size(), DelaiMs);
         const double fin = SecondesMonotones();
 
@@ -270,9 +197,9 @@ private slots:
         QTemporaryDir dossier;
         const QString journal = dossier.filePath(QStringLiteral("octets.log"));
         Simulateur simulateur({"--silence", "--journal", journal});
-        auto port = OuvrirPort(simulateur.Esclave());
+        auto port = OuvrirPortBoitier(simulateur.Esclave());
         QVERIFY(port);
-        Ecrire(*port, QByteArray("\x05\x06\x07", 3));
+        QVERIFY(EcrireOctets(*port, QByteArray("\x05\x06\x07", 3)));
         // By the time the box has logged these, a streaming box would have
         // answered with readings long ago.
         QTRY_COMPARE_WITH_TIMEOUT(LignesJournal(journal).size(), 3, DelaiMs);
@@ -292,9 +219,9 @@ private slots:
         QFETCH(QStringList, arguments);
         Simulateur simulateur(arguments);
         for (const quint8 valeur : {quint8(42), quint8(99), quint8(42)}) {
-            auto port = OuvrirPort(simulateur.Esclave());
+            auto port = OuvrirPortBoitier(simulateur.Esclave());
             QVERIFY(port);
-            Ecrire(*port, QByteArray(1, static_cast<char>(valeur)));
+            QVERIFY(EcrireOctets(*port, QByteArray(1, static_cast<char>(valeur))));
             QVERIFY(AttendreLecture(*port, valeur));
             port->close();
         }
@@ -308,9 +235,9 @@ private slots:
         {
             Simulateur simulateur({"--lien", lien, "--entree", "fixe:33"});
             QCOMPARE(QFileInfo(lien).symLinkTarget(), simulateur.Esclave());
-            auto port = OuvrirPort(lien);
+            auto port = OuvrirPortBoitier(lien);
             QVERIFY(port);
-            QCOMPARE(Lire(*port, 50), QByteArray(50, '\x21'));
+            QCOMPARE(LireLectures(*port, 50), QByteArray(50, '\x21'));
         }
         QVERIFY(!QFileInfo(lien).isSymLink());
     }
@@ -348,7 +275,7 @@ private slots:
         const QString lien = dossier.filePath(QStringLiteral("com1"));
         Simulateur simulateur({"--lien", lien});
         QVERIFY(!simulateur.Esclave().isEmpty());
-        auto port = OuvrirPort(lien);
+        auto port = OuvrirPortBoitier(lien);
         QVERIFY(port);
         simulateur.Arreter(signal);
         QCOMPARE(simulateur.Processus().state(), QProcess::NotRunning);

@@ -126,6 +126,94 @@ void Resistance(QPainter &p, QPointF haut, qreal longueur, const QString &valeur
     Texte(p, QRectF(haut.x() + 12, haut.y(), 70, longueur), valeur, 11, Qt::AlignLeft | Qt::AlignVCenter);
 }
 
+// A resistor lying along a horizontal wire, its value above it.
+void ResistanceH(QPainter &p, QPointF gauche, qreal longueur, const QString &valeur)
+{
+    p.save();
+    p.setPen(QPen(Encre, 1.4));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(gauche.x(), gauche.y() - 6, longueur, 12));
+    p.restore();
+    Texte(p, QRectF(gauche.x() - 20, gauche.y() - 24, longueur + 40, 14), valeur, 10);
+}
+
+void Fil(QPainter &p, const QList<QPointF> &points)
+{
+    p.save();
+    p.setPen(QPen(Encre, 1.4));
+    p.drawPolyline(QPolygonF(points));
+    p.restore();
+}
+
+void Noeud(QPainter &p, QPointF centre)
+{
+    p.save();
+    p.setPen(Qt::NoPen);
+    p.setBrush(Encre);
+    p.drawEllipse(centre, 2.8, 2.8);
+    p.restore();
+}
+
+void Masse(QPainter &p, QPointF point)
+{
+    p.save();
+    p.setPen(QPen(Encre, 1.4));
+    p.drawLine(point, point + QPointF(0, 6));
+    for (int i = 0; i < 3; ++i) {
+        const qreal demi = 9 - 3 * i;
+        const qreal y = point.y() + 6 + 3 * i;
+        p.drawLine(QPointF(point.x() - demi, y), QPointF(point.x() + demi, y));
+    }
+    p.restore();
+}
+
+// A diode on a vertical wire, conducting from anode to cathode.
+void Diode(QPainter &p, QPointF anode, QPointF cathode, const QString &nom)
+{
+    const qreal sens = cathode.y() > anode.y() ? 1 : -1;
+    const QPointF milieu = (anode + cathode) / 2;
+    const QPointF pointe = milieu + QPointF(0, 6 * sens);
+    const QPointF base = milieu - QPointF(0, 6 * sens);
+    p.save();
+    p.setPen(QPen(Encre, 1.4));
+    p.drawLine(anode, base);
+    p.drawLine(pointe, cathode);
+    p.setBrush(Encre);
+    p.drawPolygon(QPolygonF({pointe, base + QPointF(-7, 0), base + QPointF(7, 0)}));
+    p.drawLine(pointe + QPointF(-7, 0), pointe + QPointF(7, 0));
+    p.restore();
+    Texte(p, QRectF(milieu.x() + 10, milieu.y() - 8, 80, 16), nom, 10, Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+// A capacitor on a vertical wire going down from the top point.
+void Condensateur(QPainter &p, QPointF haut, qreal longueur, const QString &valeur)
+{
+    const qreal milieu = haut.y() + longueur / 2;
+    p.save();
+    p.setPen(QPen(Encre, 1.4));
+    p.drawLine(haut, QPointF(haut.x(), milieu - 3));
+    p.drawLine(QPointF(haut.x(), milieu + 3), QPointF(haut.x(), haut.y() + longueur));
+    p.setPen(QPen(Encre, 2.2));
+    p.drawLine(QPointF(haut.x() - 9, milieu - 3), QPointF(haut.x() + 9, milieu - 3));
+    p.drawLine(QPointF(haut.x() - 9, milieu + 3), QPointF(haut.x() + 9, milieu + 3));
+    p.restore();
+    Texte(p, QRectF(haut.x() + 12, milieu - 8, 70, 16), valeur, 10, Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+// An operational amplifier pointing right: its inverting input on top.
+void Ampli(QPainter &p, QPointF gauche, qreal hauteur, const QString &nom)
+{
+    const QPointF pointe = gauche + QPointF(hauteur, 0);
+    p.save();
+    p.setPen(QPen(Encre, 1.4));
+    p.setBrush(BleuPale);
+    p.drawPolygon(QPolygonF({gauche + QPointF(0, -hauteur / 2), gauche + QPointF(0, hauteur / 2), pointe}));
+    p.restore();
+    Texte(p, QRectF(gauche.x() + 2, gauche.y() - hauteur / 4 - 8, 14, 16), QStringLiteral("−"), 13);
+    Texte(p, QRectF(gauche.x() + 2, gauche.y() + hauteur / 4 - 8, 14, 16), QStringLiteral("+"), 13);
+    Texte(p, QRectF(gauche.x() + 14, gauche.y() - 8, hauteur - 14, 16), nom, 9);
+}
+
 // A graduated scale from 0 to 255 above, volts below, with two examples.
 void Echelle(QPainter &p, qreal y, qreal pleineEchelle, const QString &titre, const QColor &couleur,
              int exemple, const QString &texteExemple)
@@ -196,18 +284,11 @@ QImage FigureSchemaBlocs()
     Toile toile(640, 360);
     QPainter &p = toile.peintre;
 
-    Boite(p, QRectF(10, 120, 100, 80), QStringLiteral("Ordinateur\nport série\nCOM1 (DB9)"), BleuPale, 12, false);
+    Boite(p, QRectF(10, 120, 100, 80), QStringLiteral("Ordinateur\nport USB\nou série"), BleuPale, 12, false);
+    Texte(p, QRectF(112, 100, 86, 30), QStringLiteral("câble USB ou 3 fils croisés"), 10);
+    Fleche(p, QPointF(110, 145), QPointF(196, 145));
+    Fleche(p, QPointF(196, 175), QPointF(110, 175));
 
-    // The three-wire crossed cable
-    Texte(p, QRectF(112, 96, 86, 30), QStringLiteral("câble 3 fils croisés"), 10);
-    Fleche(p, QPointF(110, 140), QPointF(196, 140));
-    Fleche(p, QPointF(196, 165), QPointF(110, 165));
-    p.drawLine(QPointF(110, 190), QPointF(196, 190));
-    Texte(p, QRectF(120, 126, 70, 13), QStringLiteral("TxD → RxD"), 9);
-    Texte(p, QRectF(120, 151, 70, 13), QStringLiteral("RxD ← TxD"), 9);
-    Texte(p, QRectF(120, 176, 70, 13), QStringLiteral("masse"), 9);
-
-    // The box
     p.save();
     p.setPen(QPen(Encre, 1.4, Qt::DashLine));
     p.setBrush(Qt::NoBrush);
@@ -215,30 +296,136 @@ QImage FigureSchemaBlocs()
     p.restore();
     Texte(p, QRectF(210, 14, 300, 18), QStringLiteral("Boîtier d'interface"), 13, Qt::AlignLeft, true);
 
-    Boite(p, QRectF(210, 120, 95, 80), QStringLiteral("Adaptation\nRS-232 ↔ TTL\n(MAX232)"), GrisPale, 11);
-    Boite(p, QRectF(335, 110, 110, 100), QStringLiteral("Micro-\ncontrôleur\nliaison série\n9600 bauds 8N1"), JaunePale, 11);
-    Fleche(p, QPointF(305, 145), QPointF(335, 145));
-    Fleche(p, QPointF(335, 175), QPointF(305, 175));
+    Boite(p, QRectF(210, 115, 95, 90), QStringLiteral("USB-série\nde la carte Uno,\nou MAX232\n(puce seule)"), GrisPale, 10);
+    Boite(p, QRectF(330, 105, 120, 110),
+          QStringLiteral("ATmega328P\nUSART0\n9600 bauds 8N1\nCAN interne\nchien de garde"), JaunePale, 11);
+    Fleche(p, QPointF(305, 145), QPointF(330, 145));
+    Fleche(p, QPointF(330, 175), QPointF(305, 175));
 
-    Boite(p, QRectF(470, 40, 90, 60), QStringLiteral("DAC 08\n+ ampli I→U"), VertPuce, 12, true);
-    Boite(p, QRectF(470, 220, 90, 60), QStringLiteral("ADC 0804"), VertPuce, 12, true);
+    Boite(p, QRectF(480, 35, 100, 70), QStringLiteral("DAC0808\n+ ampli\nI → U"), VertPuce, 12, true);
+    Boite(p, QRectF(480, 225, 100, 60), QStringLiteral("protection\n1 kΩ + 2 diodes"), VertPuce, 11);
     p.save();
     p.setPen(QPen(Encre, 3.0));
-    p.drawLine(QPointF(400, 110), QPointF(400, 70));
+    p.drawLine(QPointF(410, 105), QPointF(410, 70));
     p.restore();
-    Bus(p, QPointF(400, 70), QPointF(470, 70), QStringLiteral("8 bits"));
-    Bus(p, QPointF(470, 250), QPointF(400, 250), QStringLiteral("8 bits"));
-    Fleche(p, QPointF(400, 250), QPointF(400, 210), 3.0);
+    Bus(p, QPointF(410, 70), QPointF(480, 70), QStringLiteral("PB0–PB5, PD6–PD7"));
+    Fleche(p, QPointF(480, 255), QPointF(410, 255));
+    Fleche(p, QPointF(410, 255), QPointF(410, 215));
+    Texte(p, QRectF(414, 232, 66, 14), QStringLiteral("ADC0"), 10, Qt::AlignLeft);
 
-    Borne(p, QPointF(605, 70));
-    Fleche(p, QPointF(560, 70), QPointF(597, 70));
-    Texte(p, QRectF(560, 80, 70, 30), QStringLiteral("Sortie\n0 à 10 V"), 10, Qt::AlignCenter, true);
-    Borne(p, QPointF(605, 250));
-    Fleche(p, QPointF(597, 250), QPointF(560, 250));
-    Texte(p, QRectF(560, 260, 70, 30), QStringLiteral("Entrée\n0 à 5 V"), 10, Qt::AlignCenter, true);
-    Texte(p, QRectF(480, 292, 145, 16), QStringLiteral("Attention 5V maxi"), 10, Qt::AlignRight, true, RougeBorne);
+    Borne(p, QPointF(612, 70));
+    Fleche(p, QPointF(580, 70), QPointF(604, 70));
+    Texte(p, QRectF(560, 108, 70, 30), QStringLiteral("Sortie\n0 à 10 V"), 10, Qt::AlignCenter, true);
+    Borne(p, QPointF(612, 255));
+    Fleche(p, QPointF(604, 255), QPointF(580, 255));
+    Texte(p, QRectF(560, 288, 70, 30), QStringLiteral("Entrée\n0 à 5 V"), 10, Qt::AlignCenter, true);
+    Texte(p, QRectF(470, 322, 155, 16), QStringLiteral("Attention 5V maxi"), 10, Qt::AlignRight, true, RougeBorne);
 
-    Boite(p, QRectF(210, 290, 230, 46), QStringLiteral("Alimentation : +5 V (logique)\n+12 V / −12 V (DAC 08 et ampli)"), GrisPale, 10);
+    Boite(p, QRectF(210, 290, 240, 46),
+          QStringLiteral("Alimentations : +5 V (carte, référence)\n+15 V / −15 V (DAC0808 et ampli)"), GrisPale, 10);
+    return toile.Terminer();
+}
+
+QImage FigureSchemaCna()
+{
+    Toile toile(640, 430);
+    QPainter &p = toile.peintre;
+
+    // The controller's eight DAC pins, most significant first.
+    Boite(p, QRectF(10, 40, 130, 300), QString(), JaunePale);
+    Texte(p, QRectF(10, 16, 130, 20), QStringLiteral("ATmega328P / Uno"), 12, Qt::AlignCenter, true);
+    Boite(p, QRectF(240, 40, 140, 300), QString(), VertPuce);
+    Texte(p, QRectF(240, 16, 140, 20), QStringLiteral("DAC0808"), 12, Qt::AlignCenter, true);
+    const QStringList broches = {QStringLiteral("D7 · PD7"), QStringLiteral("D6 · PD6"), QStringLiteral("D13 · PB5"),
+                                 QStringLiteral("D12 · PB4"), QStringLiteral("D11 · PB3"), QStringLiteral("D10 · PB2"),
+                                 QStringLiteral("D9 · PB1"), QStringLiteral("D8 · PB0")};
+    for (int i = 0; i < 8; ++i) {
+        const qreal y = 60 + 35 * i;
+        Texte(p, QRectF(16, y - 8, 120, 16), QStringLiteral("bit %1  %2").arg(7 - i).arg(broches[i]), 10,
+              Qt::AlignLeft | Qt::AlignVCenter);
+        Fil(p, {QPointF(140, y), QPointF(240, y)});
+        Texte(p, QRectF(246, y - 8, 60, 16), QStringLiteral("A%1 (%2)").arg(i + 1).arg(5 + i), 10,
+              Qt::AlignLeft | Qt::AlignVCenter);
+    }
+    Texte(p, QRectF(142, 318, 98, 44), QStringLiteral("A1 : poids fort\nchaque fil : 10 kΩ\nvers la masse"), 9);
+
+    // Reference current from the +5 V supply.
+    const auto droite = [](qreal y) { return QPointF(380, y); };
+    const QStringList droites = {QStringLiteral("Vréf+ (14)"), QStringLiteral("Vréf− (15)"),
+                                 QStringLiteral("Io (4)"), QStringLiteral("comp. (16)"),
+                                 QStringLiteral("VCC +5 V (13)"), QStringLiteral("VEE −15 V (3)"),
+                                 QStringLiteral("masse (2)")};
+    for (int i = 0; i < droites.size(); ++i)
+        Texte(p, QRectF(296, 62 + 40 * i, 80, 16), droites[i], 9, Qt::AlignRight | Qt::AlignVCenter);
+    Fil(p, {droite(70), QPointF(395, 70)});
+    ResistanceH(p, QPointF(395, 70), 40, QStringLiteral("2,4 kΩ"));
+    Fil(p, {QPointF(435, 70), QPointF(445, 70)});
+    Texte(p, QRectF(447, 62, 40, 16), QStringLiteral("+5 V"), 10, Qt::AlignLeft | Qt::AlignVCenter, true);
+    Fil(p, {droite(110), QPointF(395, 110)});
+    ResistanceH(p, QPointF(395, 110), 40, QStringLiteral("2,4 kΩ"));
+    Fil(p, {QPointF(435, 110), QPointF(445, 110), QPointF(445, 118)});
+    Masse(p, QPointF(445, 118));
+
+    // Current-to-voltage stage.
+    Fil(p, {droite(150), QPointF(470, 150), QPointF(470, 175), QPointF(490, 175)});
+    Ampli(p, QPointF(490, 190), 60, QStringLiteral("TL081"));
+    Fil(p, {QPointF(490, 205), QPointF(478, 205), QPointF(478, 214)});
+    Masse(p, QPointF(478, 214));
+    Noeud(p, QPointF(470, 150));
+    Fil(p, {QPointF(470, 150), QPointF(470, 110), QPointF(486, 110)});
+    ResistanceH(p, QPointF(486, 110), 30, QStringLiteral("4,3 kΩ"));
+    Fil(p, {QPointF(516, 110), QPointF(530, 110)});
+    ResistanceH(p, QPointF(530, 110), 30, QString());
+    Texte(p, QRectF(516, 118, 60, 14), QStringLiteral("1 kΩ ajust."), 9);
+    Fil(p, {QPointF(560, 110), QPointF(570, 110), QPointF(570, 190)});
+    Noeud(p, QPointF(570, 190));
+    Fil(p, {QPointF(550, 190), QPointF(580, 190)});
+    ResistanceH(p, QPointF(580, 190), 22, QStringLiteral("100 Ω"));
+    Fil(p, {QPointF(602, 190), QPointF(612, 190)});
+    Borne(p, QPointF(619, 190));
+    Texte(p, QRectF(570, 204, 66, 30), QStringLiteral("Sortie\n0 à 10 V"), 10, Qt::AlignCenter, true);
+    Texte(p, QRectF(496, 232, 80, 14), QStringLiteral("TL081 : ±15 V"), 9, Qt::AlignLeft);
+
+    Fil(p, {droite(190), QPointF(400, 190), QPointF(400, 200)});
+    Condensateur(p, QPointF(400, 200), 30, QStringLiteral("100 nF"));
+    Texte(p, QRectF(384, 232, 40, 14), QStringLiteral("VEE"), 9);
+    Fil(p, {droite(310), QPointF(395, 310), QPointF(395, 318)});
+    Masse(p, QPointF(395, 318));
+
+    Texte(p, QRectF(10, 368, 620, 60),
+          QStringLiteral("Courant de référence : 5 V / 2,4 kΩ ≈ 2,08 mA. Le DAC0808 tire de la broche Io un courant "
+                         "de 0 à 255/256 de ce courant ; l'ampli le change en tension, U = Io × (4,3 kΩ + ajustable) : "
+                         "réglez l'ajustable pour lire 10,00 V quand la valeur est 255. Découplez chaque alimentation "
+                         "par 100 nF au plus près des circuits."),
+          10, Qt::AlignLeft | Qt::AlignTop);
+    return toile.Terminer();
+}
+
+QImage FigureEntreeProtegee()
+{
+    Toile toile(640, 230);
+    QPainter &p = toile.peintre;
+    Borne(p, QPointF(40, 110));
+    Texte(p, QRectF(4, 124, 90, 30), QStringLiteral("Entrée\n0 à 5 V"), 10, Qt::AlignCenter, true);
+    Fil(p, {QPointF(47, 110), QPointF(130, 110)});
+    ResistanceH(p, QPointF(130, 110), 60, QStringLiteral("1 kΩ"));
+    Fil(p, {QPointF(190, 110), QPointF(520, 110)});
+    Noeud(p, QPointF(270, 110));
+    Noeud(p, QPointF(380, 110));
+
+    Diode(p, QPointF(270, 110), QPointF(270, 40), QStringLiteral("BAT85"));
+    Fil(p, {QPointF(270, 40), QPointF(270, 30), QPointF(300, 30)});
+    Texte(p, QRectF(302, 22, 50, 16), QStringLiteral("+5 V"), 10, Qt::AlignLeft | Qt::AlignVCenter, true);
+    Diode(p, QPointF(270, 180), QPointF(270, 110), QStringLiteral("BAT85"));
+    Masse(p, QPointF(270, 180));
+    Condensateur(p, QPointF(380, 110), 60, QStringLiteral("10 nF"));
+    Masse(p, QPointF(380, 170));
+
+    Boite(p, QRectF(520, 70, 110, 80), QStringLiteral("ATmega328P\nADC0 · PC0\n(Uno : A0)\nréf. AVcc"), JaunePale, 10);
+    Texte(p, QRectF(60, 190, 560, 36),
+          QStringLiteral("Au-delà de 5,3 V ou en deçà de −0,3 V, une diode conduit et la résistance limite le courant "
+                         "(12 V appliqués : environ 7 mA) : la puce ne voit jamais plus que son alimentation."),
+          10, Qt::AlignLeft | Qt::AlignTop);
     return toile.Terminer();
 }
 
@@ -290,37 +477,43 @@ QImage FigureBouclage()
 
 QImage FigureBoucleControleur()
 {
-    Toile toile(640, 330);
+    Toile toile(640, 380);
     QPainter &p = toile.peintre;
-    const QRectF debut(220, 8, 200, 34);
-    const QRectF test1(200, 70, 240, 40);
-    const QRectF action1(470, 70, 150, 40);
-    const QRectF test2(200, 150, 240, 46);
-    const QRectF action2(470, 140, 150, 66);
+    const QRectF demarrage(170, 8, 300, 40);
+    const QRectF debut(220, 62, 200, 30);
+    const QRectF test1(200, 120, 240, 40);
+    const QRectF action1(470, 120, 150, 40);
+    const QRectF test2(200, 200, 240, 46);
+    const QRectF action2(470, 190, 150, 66);
+    Boite(p, demarrage, QStringLiteral("Remise à zéro : broches du DAC à 0,\nchien de garde armé (0,12 s)"), GrisPale, 11);
     Boite(p, debut, QStringLiteral("Lancer une conversion de l'ADC"), BleuPale, 11);
     Boite(p, test1, QStringLiteral("Un octet est-il arrivé\nde l'ordinateur ?"), JaunePale, 11);
     Boite(p, action1, QStringLiteral("DAC ← octet reçu"), VertPuce, 11, true);
     Boite(p, test2, QStringLiteral("Conversion finie et\németteur libre ?"), JaunePale, 11);
     Boite(p, action2, QStringLiteral("Émettre la mesure\n(1 octet)\nrelancer la conversion"), VertPuce, 11);
-    Fleche(p, QPointF(320, 42), QPointF(320, 70));
-    Fleche(p, QPointF(440, 90), QPointF(470, 90));
-    Texte(p, QRectF(440, 72, 30, 14), QStringLiteral("oui"), 10);
-    Fleche(p, QPointF(320, 110), QPointF(320, 150));
-    Texte(p, QRectF(324, 116, 30, 14), QStringLiteral("non"), 10, Qt::AlignLeft);
-    Fleche(p, QPointF(545, 110), QPointF(545, 125));
-    p.drawLine(QPointF(545, 125), QPointF(320, 125));
-    Fleche(p, QPointF(440, 173), QPointF(470, 173));
-    Texte(p, QRectF(440, 155, 30, 14), QStringLiteral("oui"), 10);
-    // Both branches loop back to the first test
-    p.drawLine(QPointF(320, 196), QPointF(320, 240));
-    Texte(p, QRectF(324, 204, 30, 14), QStringLiteral("non"), 10, Qt::AlignLeft);
-    p.drawLine(QPointF(545, 206), QPointF(545, 240));
-    p.drawLine(QPointF(545, 240), QPointF(150, 240));
-    p.drawLine(QPointF(150, 240), QPointF(150, 90));
-    Fleche(p, QPointF(150, 90), QPointF(200, 90));
-    Texte(p, QRectF(20, 250, 600, 70),
-          QStringLiteral("La boucle ne s'arrête jamais : chaque octet reçu est appliqué au DAC aussitôt, "
-                         "et les mesures partent aussi vite que la ligne le permet (environ 960 par seconde à 9600 bauds)."),
+    Fleche(p, QPointF(320, 48), QPointF(320, 62));
+    Fleche(p, QPointF(320, 92), QPointF(320, 120));
+    Fleche(p, QPointF(440, 140), QPointF(470, 140));
+    Texte(p, QRectF(440, 122, 30, 14), QStringLiteral("oui"), 10);
+    Fleche(p, QPointF(320, 160), QPointF(320, 200));
+    Texte(p, QRectF(324, 166, 30, 14), QStringLiteral("non"), 10, Qt::AlignLeft);
+    Fleche(p, QPointF(545, 160), QPointF(545, 175));
+    p.drawLine(QPointF(545, 175), QPointF(320, 175));
+    Fleche(p, QPointF(440, 223), QPointF(470, 223));
+    Texte(p, QRectF(440, 205, 30, 14), QStringLiteral("oui"), 10);
+    // Both branches loop back to the first test, feeding the watchdog.
+    p.drawLine(QPointF(320, 246), QPointF(320, 290));
+    Texte(p, QRectF(324, 254, 30, 14), QStringLiteral("non"), 10, Qt::AlignLeft);
+    p.drawLine(QPointF(545, 256), QPointF(545, 290));
+    p.drawLine(QPointF(545, 290), QPointF(150, 290));
+    p.drawLine(QPointF(150, 290), QPointF(150, 140));
+    Fleche(p, QPointF(150, 140), QPointF(200, 140));
+    Texte(p, QRectF(10, 200, 136, 60), QStringLiteral("à chaque tour :\nchien de garde relancé"), 10,
+          Qt::AlignRight | Qt::AlignVCenter);
+    Texte(p, QRectF(20, 300, 600, 76),
+          QStringLiteral("La boucle ne s'arrête jamais : chaque octet reçu est appliqué au DAC aussitôt, et les mesures "
+                         "partent aussi vite que la ligne le permet (environ 960 par seconde à 9600 bauds). Si elle "
+                         "restait bloquée plus de 0,12 s, le chien de garde redémarrerait la puce : la sortie reviendrait à 0 V."),
           11);
     return toile.Terminer();
 }

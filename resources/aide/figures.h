@@ -7,6 +7,8 @@
 QImage FigureEchelles();
 QImage FigureBits();
 QImage FigureSchemaBlocs();
+QImage FigureSchemaCna();
+QImage FigureEntreeProtegee();
 QImage FigureCable();
 QImage FigureBouclage();
 QImage FigureBoucleControleur();

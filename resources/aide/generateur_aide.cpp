@@ -37,6 +37,8 @@ const std::map<QString, Dessin> &Figures()
         {QStringLiteral("echelles"), FigureEchelles},
         {QStringLiteral("bits"), FigureBits},
         {QStringLiteral("schema_blocs"), FigureSchemaBlocs},
+        {QStringLiteral("schema_cna"), FigureSchemaCna},
+        {QStringLiteral("entree_protegee"), FigureEntreeProtegee},
         {QStringLiteral("cable"), FigureCable},
         {QStringLiteral("bouclage"), FigureBouclage},
         {QStringLiteral("boucle_controleur"), FigureBoucleControleur},

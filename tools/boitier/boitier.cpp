@@ -1,13 +1,15 @@
 // mivor-boitier: the interface box on a pseudo-terminal, for running and
 // testing Mivor without the hardware.
 
+#include "arret.h"
+#include "demarrage.h"
 #include "entree.h"
+#include "journal.h"
 #include "ligne.h"
 #include "options.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
-#include <QFile>
 
 #include <algorithm>
 #include <cerrno>
@@ -15,8 +17,6 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
-#include <memory>
 #include <optional>
 #include <poll.h>
 #include <unistd.h>
@@ -38,39 +38,6 @@ constexpr std::int64_t LotSansRythme = 256;
 // pseudo-terminal holds, so a long stop never builds a huge batch.
 constexpr std::int64_t RattrapageMax = 4096;
 
-volatile std::sig_atomic_t arretDemande = 0;
-
-void DemanderArret(int)
-{
-    arretDemande = 1;
-}
-
-// The stop signals stay blocked except inside ppoll(), so one that arrives
-// between the flag check and the wait still wakes the loop. Returns the mask
-// to wait with.
-sigset_t InstallerArret()
-{
-    struct sigaction action {};
-    action.sa_handler = DemanderArret;
-    sigemptyset(&action.sa_mask);
-    sigset_t arrets;
-    sigemptyset(&arrets);
-    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
-        sigaction(signal, &action, nullptr);
-        sigaddset(&arrets, signal);
-    }
-    std::signal(SIGPIPE, SIG_IGN);
-    sigset_t avant;
-    sigprocmask(SIG_BLOCK, &arrets, &avant);
-    return avant;
-}
-
-timespec EnTimespec(nanoseconds duree)
-{
-    const auto n = std::max<std::int64_t>(duree.count(), 0);
-    return {static_cast<time_t>(n / NanosParSeconde), static_cast<long>(n % NanosParSeconde)};
-}
-
 // Bytes the line has had time to start since the origin, the first at 0.
 std::int64_t OctetsDus(nanoseconds ecoule)
 {
@@ -87,33 +54,6 @@ nanoseconds InstantOctet(std::int64_t rang)
     return nanoseconds(rang / OctetsParSeconde * NanosParSeconde
                        + (reste * NanosParSeconde + OctetsParSeconde - 1) / OctetsParSeconde);
 }
-
-class Journal {
-public:
-    QString Ouvrir(const QString &chemin)
-    {
-        m_fichier.reset(std::fopen(QFile::encodeName(chemin).constData(), "w"));
-        if (!m_fichier)
-            return QStringLiteral("%1: %2").arg(chemin, QString::fromLocal8Bit(std::strerror(errno)));
-        return {};
-    }
-
-    // Flushed per line so that a test can poll the file.
-    void Noter(Horloge::time_point instant, std::uint8_t octet)
-    {
-        if (!m_fichier)
-            return;
-        const auto us = std::chrono::duration_cast<std::chrono::microseconds>(
-                            instant.time_since_epoch())
-                            .count();
-        std::fprintf(m_fichier.get(), "%lld.%06lld %u\n", static_cast<long long>(us / 1'000'000),
-                     static_cast<long long>(us % 1'000'000), static_cast<unsigned>(octet));
-        std::fflush(m_fichier.get());
-    }
-
-private:
-    std::unique_ptr<std::FILE, int (*)(std::FILE *)> m_fichier{nullptr, &std::fclose};
-};
 
 class Boitier {
 public:
@@ -188,7 +128,7 @@ private:
             const auto instant = Horloge::now();
             std::for_each(tampon, tampon + n, [&](std::uint8_t octet) {
                 m_valeurCna = octet;
-                m_journal.Noter(instant, octet);
+                m_journal.Noter(instant.time_since_epoch(), octet);
             });
         }
     }
@@ -248,13 +188,6 @@ private:
     bool m_programmePresent = false;
 };
 
-int Echec(const QString &message)
-{
-    std::fprintf(stderr, "%s: %s\n", qPrintable(QCoreApplication::applicationName()),
-                 qPrintable(message));
-    return 1;
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -266,20 +199,10 @@ int main(int argc, char *argv[])
     const Options options = LireOptions(QCoreApplication::arguments());
 
     Ligne ligne;
-    if (const QString erreur = ligne.Ouvrir(); !erreur.isEmpty())
-        return Echec(erreur);
     Lien lien;
-    if (!options.lien.isEmpty()) {
-        if (const QString erreur = lien.Creer(options.lien, ligne.CheminEsclave()); !erreur.isEmpty())
-            return Echec(erreur);
-    }
     Journal journal;
-    if (!options.journal.isEmpty()) {
-        if (const QString erreur = journal.Ouvrir(options.journal); !erreur.isEmpty())
-            return Echec(erreur);
-    }
-    std::printf("%s\n", qPrintable(ligne.CheminEsclave()));
-    std::fflush(stdout);
+    if (const QString erreur = OuvrirBoitier(options, ligne, lien, journal); !erreur.isEmpty())
+        return Echec(erreur);
 
     Boitier boitier(options, ligne, journal, masqueAttente);
     return boitier.Executer() ? 0 : Echec(QStringLiteral("poll failed"));

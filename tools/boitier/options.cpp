@@ -29,6 +29,23 @@ const QCommandLineOption OptionJournal(
     QStringLiteral("file"));
 const QCommandLineOption OptionSilence(
     QStringLiteral("silence"), QStringLiteral("Send no readings at all."));
+const QCommandLineOption OptionEntreeEmulee(
+    QStringLiteral("entree"),
+    QStringLiteral("Voltage on ADC0: boucle (the 0..10 V DAC output through a divide-by-two), "
+                   "fixe:N (N x 5/255 V, which reads N, N in 0..255), sinus:F, carre:F or "
+                   "triangle:F (F in Hz, 0..5 V). Default: boucle."),
+    QStringLiteral("source"), QStringLiteral("boucle"));
+const QCommandLineOption OptionJournalEmule(
+    QStringLiteral("journal"),
+    QStringLiteral("Log every value the firmware writes to the DAC, repeats included, to "
+                   "<file>, one line each: simulated seconds with microseconds, then the "
+                   "decimal value."),
+    QStringLiteral("file"));
+const QCommandLineOption OptionMicrologiciel(
+    QStringLiteral("micrologiciel"),
+    QStringLiteral("Firmware image (.elf) to run. Default: the 16 MHz image built beside "
+                   "this program, else the installed one."),
+    QStringLiteral("file"));
 
 void QuitterSurErreur(const QString &message)
 {
@@ -38,8 +55,17 @@ void QuitterSurErreur(const QString &message)
     std::exit(2);
 }
 
-void Decrire(QCommandLineParser &analyseur)
+void Decrire(QCommandLineParser &analyseur, Programme programme)
 {
+    if (programme == Programme::Emulateur) {
+        analyseur.setApplicationDescription(QStringLiteral(
+            "Runs the interface box's firmware on an emulated ATmega328P, paced to real\n"
+            "time, with its serial line on a pseudo-terminal. Prints the slave path on\n"
+            "stdout. Ends cleanly on SIGTERM or SIGINT."));
+        analyseur.addOptions({OptionLien, OptionEntreeEmulee, OptionJournalEmule,
+                              OptionMicrologiciel});
+        return;
+    }
     analyseur.setApplicationDescription(QStringLiteral(
         "Simulates the interface box (8-bit ADC in, 8-bit DAC out) on a pseudo-terminal.\n"
         "Prints the slave path on stdout. Each byte received sets the DAC; ADC readings\n"
@@ -50,10 +76,10 @@ void Decrire(QCommandLineParser &analyseur)
 
 } // namespace
 
-Options LireOptions(const QStringList &arguments)
+Options LireOptions(const QStringList &arguments, Programme programme)
 {
     QCommandLineParser analyseur;
-    Decrire(analyseur);
+    Decrire(analyseur, programme);
     const QCommandLineOption aide = analyseur.addHelpOption();
     const QCommandLineOption version = analyseur.addVersionOption();
     if (!analyseur.parse(arguments))
@@ -80,6 +106,12 @@ Options LireOptions(const QStringList &arguments)
         QuitterSurErreur(QStringLiteral("--lien needs a path."));
     if (analyseur.isSet(OptionJournal) && options.journal.isEmpty())
         QuitterSurErreur(QStringLiteral("--journal needs a file name."));
+    if (programme == Programme::Emulateur) {
+        options.micrologiciel = analyseur.value(OptionMicrologiciel);
+        if (analyseur.isSet(OptionMicrologiciel) && options.micrologiciel.isEmpty())
+            QuitterSurErreur(QStringLiteral("--micrologiciel needs a file name."));
+        return options;
+    }
     options.rythme = !analyseur.isSet(OptionSansRythme);
     options.silence = analyseur.isSet(OptionSilence);
     return options;

@@ -1,0 +1,242 @@
+// The emulated box: the firmware as built, run in the AVR emulator behind a
+// pseudo-terminal, first on its own, then driven by the real program's
+// windows.
+
+#include "core/etat_commun.h"
+#include "core/fenetres.h"
+#include "core/kestal.h"
+#include "generator/fenetre_cna.h"
+#include "main_window/controles.h"
+#include "main_window/fenetre_menu.h"
+#include "support/processus_boitier.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+#include <memory>
+
+namespace {
+
+constexpr int DelaiMs = 10000;
+
+class BoitierAvr : public ProcessusBoitier {
+public:
+    explicit BoitierAvr(const QStringList &arguments)
+        : ProcessusBoitier(qEnvironmentVariable("MIVOR_BOITIER_AVR"), arguments)
+    {
+    }
+};
+
+// The DAC values of the log, oldest first.
+QList<int> ValeursJournal(const QString &chemin)
+{
+    QList<int> valeurs;
+    for (const QString &ligne : LignesJournal(chemin))
+        valeurs.append(ligne.section(u' ', 1).toInt());
+    return valeurs;
+}
+
+} // namespace
+
+class TestBoitierAvr : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void lecturesDeLEntreeFixe_data();
+    void lecturesDeLEntreeFixe();
+    void boucleParLeDiviseur();
+    void sinusSurToutLeCalibre();
+    void aucunOctetPerdu();
+    void lienEtArretPropre();
+    void argumentsRefuses_data();
+    void argumentsRefuses();
+
+    void demarrageLaisseLeCnaAZero();
+    void entreeFixeDansLaFenetrePrincipale();
+    void bitCliqueSurLesBroches();
+    void generateurAVitesseMaximale();
+
+private:
+    QTemporaryDir m_dossier;
+    QString m_journal;
+    std::unique_ptr<BoitierAvr> m_boitier;
+};
+
+void TestBoitierAvr::initTestCase()
+{
+    QVERIFY(QFileInfo(qEnvironmentVariable("MIVOR_BOITIER_AVR")).isExecutable());
+    QVERIFY(m_dossier.isValid());
+    m_journal = m_dossier.filePath(QStringLiteral("cna.log"));
+    m_boitier = std::make_unique<BoitierAvr>(
+        QStringList{"--entree", "fixe:153", "--journal", m_journal});
+    QVERIFY(!m_boitier->Esclave().isEmpty());
+    qputenv("MIVOR_COM1", m_boitier->Esclave().toLocal8Bit());
+    Main();
+}
+
+void TestBoitierAvr::lecturesDeLEntreeFixe_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("lecture");
+    for (const int n : {0, 1, 2, 4, 127, 128, 153, 254, 255})
+        QTest::addRow("fixe:%d", n) << QStringList{"--entree", QStringLiteral("fixe:%1").arg(n)} << n;
+    QTest::newRow("fixe:77, 11.0592 MHz")
+        << QStringList{"--entree", "fixe:77", "--micrologiciel",
+                       qEnvironmentVariable("MIVOR_MICROLOGICIEL_11MHZ")}
+        << 77;
+}
+
+// N x 5/255 V reads N, as on the chip, whatever the emulator's rounding.
+void TestBoitierAvr::lecturesDeLEntreeFixe()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, lecture);
+    BoitierAvr boitier(arguments);
+    auto port = OuvrirPortBoitier(boitier.Esclave());
+    QVERIFY(port);
+    QCOMPARE(LireLectures(*port, 100), QByteArray(100, static_cast<char>(lecture)));
+}
+
+void TestBoitierAvr::boucleParLeDiviseur()
+{
+    BoitierAvr boitier({});
+    auto port = OuvrirPortBoitier(boitier.Esclave());
+    QVERIFY(port);
+    for (const quint8 valeur : {quint8(200), quint8(3), quint8(255), quint8(0), quint8(128)}) {
+        QVERIFY(EcrireOctets(*port, QByteArray(1, static_cast<char>(valeur))));
+        QVERIFY2(AttendreLecture(*port, valeur), qPrintable(QString::number(valeur)));
+        QCOMPARE(LireLectures(*port, 50), QByteArray(50, static_cast<char>(valeur)));
+    }
+}
+
+void TestBoitierAvr::sinusSurToutLeCalibre()
+{
+    BoitierAvr boitier({"--entree", "sinus:20"});
+    auto port = OuvrirPortBoitier(boitier.Esclave());
+    QVERIFY(port);
+    const QByteArray lectures = LireLectures(*port, 200);
+    QCOMPARE(lectures.size(), 200);
+    const auto [plusPetite, plusGrande] = std::minmax_element(
+        lectures.cbegin(), lectures.cend(),
+        [](char a, char b) { return static_cast<quint8>(a) < static_cast<quint8>(b); });
+    QVERIFY(static_cast<quint8>(*plusPetite) <= 2);
+    QVERIFY(static_cast<quint8>(*plusGrande) >= 253);
+}
+
+// Far more bytes than the chip's receiver holds, written at once: the box
+// takes them at the line's pace and applies every one, in order.
+void TestBoitierAvr::aucunOctetPerdu()
+{
+    const QString journal = m_dossier.filePath(QStringLiteral("rafale.log"));
+    BoitierAvr boitier({"--journal", journal});
+    auto port = OuvrirPortBoitier(boitier.Esclave());
+    QVERIFY(port);
+    QByteArray rafale;
+    QList<int> attendues{0};
+    for (int i = 0; i < 700; ++i) {
+        const auto octet = static_cast<quint8>(i % 7 == 6 ? attendues.back() : i * 29);
+        rafale.append(static_cast<char>(octet));
+        attendues.append(octet);
+    }
+    QVERIFY(EcrireOctets(*port, rafale));
+    QTRY_COMPARE_WITH_TIMEOUT(ValeursJournal(journal).size(), attendues.size(), DelaiMs);
+    QCOMPARE(ValeursJournal(journal), attendues);
+}
+
+void TestBoitierAvr::lienEtArretPropre()
+{
+    const QString lien = m_dossier.filePath(QStringLiteral("com-avr"));
+    {
+        BoitierAvr boitier({"--lien", lien, "--entree", "fixe:33"});
+        QCOMPARE(QFileInfo(lien).symLinkTarget(), boitier.Esclave());
+        auto port = OuvrirPortBoitier(lien);
+        QVERIFY(port);
+        QCOMPARE(LireLectures(*port, 50), QByteArray(50, '\x21'));
+        boitier.Arreter(SIGTERM);
+        QCOMPARE(boitier.Processus().exitStatus(), QProcess::NormalExit);
+        QCOMPARE(boitier.Processus().exitCode(), 0);
+    }
+    QVERIFY(!QFileInfo(lien).isSymLink());
+}
+
+void TestBoitierAvr::argumentsRefuses_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("entree illisible") << QStringList{"--entree", "fixe:256"} << 2 << "--entree";
+    QTest::newRow("option du simulateur") << QStringList{"--sans-rythme"} << 2 << "sans-rythme";
+    QTest::newRow("image absente") << QStringList{"--micrologiciel", "/nonexistent/boitier.elf"} << 1
+                                   << "/nonexistent/boitier.elf";
+    QTest::newRow("pas une image") << QStringList{"--micrologiciel", "/etc/hostname"} << 1
+                                   << "not a firmware image";
+}
+
+void TestBoitierAvr::argumentsRefuses()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, code);
+    QFETCH(QString, message);
+    QProcess processus;
+    processus.start(qEnvironmentVariable("MIVOR_BOITIER_AVR"), arguments);
+    QVERIFY(processus.waitForFinished(DelaiMs));
+    QCOMPARE(processus.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(processus.exitCode(), code);
+    QCOMPARE(processus.readAllStandardOutput(), QByteArray());
+    const QString erreur = QString::fromLocal8Bit(processus.readAllStandardError());
+    QVERIFY2(erreur.contains(message), qPrintable(erreur));
+}
+
+// The reset's 0, then the program's two 0 bytes at start-up.
+void TestBoitierAvr::demarrageLaisseLeCnaAZero()
+{
+    QTRY_COMPARE_WITH_TIMEOUT(ValeursJournal(m_journal), (QList<int>{0, 0, 0}), DelaiMs);
+}
+
+void TestBoitierAvr::entreeFixeDansLaFenetrePrincipale()
+{
+    QTRY_COMPARE_WITH_TIMEOUT(Menu().TextDecimAn->text(), QStringLiteral("153"), DelaiMs);
+    QCOMPARE(EtatCommun.ValeurEntree, 153);
+    QCOMPARE(Menu().TextBitAN[7]->text(), QStringLiteral("1"));
+    QCOMPARE(Menu().TextBitAN[6]->text(), QStringLiteral("0"));
+}
+
+void TestBoitierAvr::bitCliqueSurLesBroches()
+{
+    const qsizetype avant = ValeursJournal(m_journal).size();
+    QTest::mouseClick(Menu().FrameTextBit[3], Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(ValeursJournal(m_journal).size(), avant + 1, DelaiMs);
+    QTest::mouseClick(Menu().FrameTextBit[7], Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(ValeursJournal(m_journal).size(), avant + 2, DelaiMs);
+    QCOMPARE(ValeursJournal(m_journal).mid(avant), (QList<int>{8, 136}));
+}
+
+// Every sample of the default sine, in order, on the pins.
+void TestBoitierAvr::generateurAVitesseMaximale()
+{
+    const qsizetype ouverture = ValeursJournal(m_journal).size();
+    FenetreCna &cna = Cna();
+    // Opening the window sends the output once more.
+    QTRY_COMPARE_WITH_TIMEOUT(ValeursJournal(m_journal).size(), ouverture + 1, DelaiMs);
+    cna.Performance->trigger();
+    EtatCommun.RepetitionsCna = 0;
+    QList<int> table;
+    for (int x = 51; x <= 350; ++x)
+        table.append(280 - EtatCommun.Echantillons[static_cast<std::size_t>(x)]);
+    const QList<int> avant = ValeursJournal(m_journal);
+
+    cna.BoutonSortir->click();
+    QTRY_COMPARE_WITH_TIMEOUT(ValeursJournal(m_journal).size(), avant.size() + table.size(), DelaiMs);
+    QCOMPARE(ValeursJournal(m_journal).mid(avant.size()), table);
+    DechargerCna();
+}
+
+QTEST_MAIN(TestBoitierAvr)
+#include "test_boitier_avr.moc"

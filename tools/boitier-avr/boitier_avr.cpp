@@ -1,0 +1,200 @@
+// mivor-boitier-avr: the interface box's own firmware, run on an emulated
+// ATmega328P at the pace of the wall clock, its serial line on a
+// pseudo-terminal.
+
+#include "arret.h"
+#include "demarrage.h"
+#include "entree.h"
+#include "journal.h"
+#include "ligne.h"
+#include "options.h"
+#include "puce_avr.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <poll.h>
+#include <unistd.h>
+
+namespace {
+
+using Horloge = std::chrono::steady_clock;
+using std::chrono::nanoseconds;
+
+// Simulated time run between two looks at the wall clock and the line.
+constexpr auto Tranche = std::chrono::milliseconds(1);
+// Bytes from the program held ready for the chip's receiver; beyond that
+// they wait in the pseudo-terminal, which holds the program back as a slow
+// line would.
+constexpr std::size_t FileMax = 16;
+
+// N x 5/255 V, which a chip reads as N; taken up to the next millivolt, the
+// emulator's step, so that its converter, which divides by 1023 where the
+// chip divides by 1024, reads N too.
+double TensionDeLecture(std::uint8_t lecture)
+{
+    return std::ceil(lecture * 5000.0 / 255.0) / 1000.0;
+}
+
+nanoseconds DepuisCycles(const PuceAvr &puce, std::uint64_t cycle)
+{
+    return nanoseconds(static_cast<std::int64_t>(cycle * 1'000'000'000.0 / puce.Frequence()));
+}
+
+// The 16 MHz image built beside this program in the build tree, else the
+// one installed with it.
+QString MicrologicielParDefaut()
+{
+    const QDir ici(QCoreApplication::applicationDirPath());
+    const QString nom = QStringLiteral("boitier-16mhz.elf");
+    const QString construit = ici.filePath(QStringLiteral("../../firmware/") + nom);
+    if (QFileInfo::exists(construit))
+        return QDir::cleanPath(construit);
+    return QDir::cleanPath(ici.filePath(QStringLiteral("../share/mivor/micrologiciel/") + nom));
+}
+
+class BoitierEmule {
+public:
+    BoitierEmule(const Options &options, PuceAvr &puce, const Ligne &ligne, Journal &journal,
+                 sigset_t masqueAttente)
+        : m_options(options), m_puce(puce), m_ligne(ligne), m_journal(journal),
+          m_masqueAttente(masqueAttente)
+    {
+        m_puce.CnaEcrit = [this](std::uint8_t valeur, std::uint64_t cycle) {
+            m_valeurCna = valeur;
+            m_journal.Noter(DepuisCycles(m_puce, cycle), valeur);
+            if (m_options.entree.forme == Entree::Forme::Boucle)
+                m_puce.DefinirTension(TensionDeLecture(valeur));
+        };
+        m_puce.OctetEmis = [this](std::uint8_t octet, std::uint64_t) { m_sortie.push_back(static_cast<char>(octet)); };
+        m_puce.DefinirTension(TensionDeLecture(LectureA(nanoseconds(0))));
+    }
+
+    // Runs until a stop signal; false when the chip stops or the wait fails.
+    bool Executer()
+    {
+        const auto origine = Horloge::now();
+        const auto tranche = m_puce.CyclesDeMicrosecondes(
+            std::chrono::duration<double, std::micro>(Tranche).count());
+        while (!arretDemande) {
+            if (m_options.entree.forme != Entree::Forme::Boucle)
+                m_puce.DefinirTension(TensionDeLecture(LectureA(DepuisCycles(m_puce, m_puce.Cycle()))));
+            if (!m_puce.Avancer(tranche))
+                return false;
+            Ecrire();
+            const auto echeance = origine + DepuisCycles(m_puce, m_puce.Cycle());
+            if (!Attendre(echeance))
+                return false;
+        }
+        return true;
+    }
+
+private:
+    std::uint8_t LectureA(nanoseconds instant) const
+    {
+        return Lecture(m_options.entree, m_valeurCna, instant);
+    }
+
+    // Waits for the wall clock to catch up with the chip, taking in the
+    // program's bytes as they come.
+    bool Attendre(Horloge::time_point echeance)
+    {
+        for (;;) {
+            const timespec delai = EnTimespec(echeance - Horloge::now());
+            const bool place = m_puce.OctetsEnAttente() < FileMax;
+            pollfd attente{m_ligne.Maitre(), static_cast<short>(place ? POLLIN : 0), 0};
+            // With no program on the slave the master reports a hang-up at
+            // every poll: then only the clock is waited for.
+            const int n = m_programmePresent ? ::ppoll(&attente, 1, &delai, &m_masqueAttente)
+                                             : ::ppoll(nullptr, 0, &delai, &m_masqueAttente);
+            if (n < 0)
+                return errno == EINTR;
+            if (n == 0) {
+                VerifierPresence();
+                return true;
+            }
+            if (attente.revents & POLLIN)
+                Recevoir();
+            else if (attente.revents & (POLLHUP | POLLERR))
+                PerdreProgramme();
+        }
+    }
+
+    void VerifierPresence()
+    {
+        if (m_programmePresent)
+            return;
+        pollfd etat{m_ligne.Maitre(), 0, 0};
+        ::poll(&etat, 1, 0);
+        m_programmePresent = !(etat.revents & POLLHUP);
+    }
+
+    void Recevoir()
+    {
+        std::uint8_t tampon[FileMax];
+        const ssize_t n = ::read(m_ligne.Maitre(), tampon, FileMax - m_puce.OctetsEnAttente());
+        if (n < 0 && errno == EAGAIN)
+            return;
+        if (n <= 0) {
+            PerdreProgramme();
+            return;
+        }
+        std::for_each(tampon, tampon + n, [this](std::uint8_t octet) { m_puce.Envoyer(octet); });
+    }
+
+    void PerdreProgramme()
+    {
+        m_programmePresent = false;
+        m_ligne.ViderEntreeEsclave();
+    }
+
+    // Readings sent while no program listens, or that the pseudo-terminal
+    // cannot take, are lost, as on a real line.
+    void Ecrire()
+    {
+        if (m_programmePresent && !m_sortie.isEmpty())
+            static_cast<void>(::write(m_ligne.Maitre(), m_sortie.constData(),
+                                      static_cast<size_t>(m_sortie.size())));
+        m_sortie.clear();
+    }
+
+    const Options &m_options;
+    PuceAvr &m_puce;
+    const Ligne &m_ligne;
+    Journal &m_journal;
+    const sigset_t m_masqueAttente;
+    QByteArray m_sortie;
+    std::uint8_t m_valeurCna = 0;
+    bool m_programmePresent = false;
+};
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    const sigset_t masqueAttente = InstallerArret();
+    QCoreApplication application(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("mivor-boitier-avr"));
+    Options options = LireOptions(QCoreApplication::arguments(), Programme::Emulateur);
+    if (options.micrologiciel.isEmpty())
+        options.micrologiciel = MicrologicielParDefaut();
+
+    PuceAvr puce;
+    if (const QString erreur = puce.Charger(options.micrologiciel); !erreur.isEmpty())
+        return Echec(erreur);
+    Ligne ligne;
+    Lien lien;
+    Journal journal;
+    if (const QString erreur = OuvrirBoitier(options, ligne, lien, journal); !erreur.isEmpty())
+        return Echec(erreur);
+
+    BoitierEmule boitier(options, puce, ligne, journal, masqueAttente);
+    return boitier.Executer() ? 0 : Echec(QStringLiteral("the emulated chip or the wait failed"));
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "journal.h"
+#include "ligne.h"
+#include "options.h"
+
+// What a box program opens before it runs: its line, the link and the log
+// the options ask for. Prints the slave's path on stdout once all are in
+// place. Empty on success, otherwise what went wrong.
+QString OuvrirBoitier(const Options &options, Ligne &ligne, Lien &lien, Journal &journal);
+
+// Prints the message on stderr under the program's name; returns the exit
+// status of a failure.
+int Echec(const QString &message);
