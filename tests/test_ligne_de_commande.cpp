@@ -1,6 +1,7 @@
 // The command line: what it asks for, and the programs as a user starts
-// them. MIVOR_PROGRAMME and MIVOR_BOITIER name the programs under test, the
-// built ones or the installed ones.
+// them. MIVOR_PROGRAMME, MIVOR_BOITIER and MIVOR_BOITIER_AVR name the
+// programs under test, the built ones or the installed ones; the emulated box
+// is left out when it is not built.
 
 #include "core/ligne_de_commande.h"
 #include "support/pseudo_terminal.h"
@@ -37,6 +38,11 @@ void Demarrer(QProcess &processus, const QString &variableProgramme, const QStri
 {
     processus.setProcessEnvironment(environnement);
     processus.start(qEnvironmentVariable(qPrintable(variableProgramme)), arguments);
+}
+
+bool AvecBoitierAvr()
+{
+    return !qEnvironmentVariableIsEmpty("MIVOR_BOITIER_AVR");
 }
 
 Sortie Executer(const QString &variableProgramme, const QStringList &arguments,
@@ -117,6 +123,10 @@ void TestLigneDeCommande::version_data()
             << QStringLiteral("MIVOR_PROGRAMME") << option << QStringLiteral("mivor " MIVOR_VERSION "\n");
         QTest::addRow("mivor-boitier %s", qPrintable(option))
             << QStringLiteral("MIVOR_BOITIER") << option << QStringLiteral("mivor-boitier " MIVOR_VERSION "\n");
+        if (AvecBoitierAvr())
+            QTest::addRow("mivor-boitier-avr %s", qPrintable(option))
+                << QStringLiteral("MIVOR_BOITIER_AVR") << option
+                << QStringLiteral("mivor-boitier-avr " MIVOR_VERSION "\n");
     }
 }
 
@@ -147,6 +157,14 @@ void TestLigneDeCommande::aide()
     const Sortie boitier = Executer(QStringLiteral("MIVOR_BOITIER"), {QStringLiteral("--help")});
     QCOMPARE(boitier.code, 0);
     QVERIFY2(boitier.standard.contains(QStringLiteral("--entree")), qPrintable(boitier.standard));
+
+    if (!AvecBoitierAvr())
+        return;
+    const Sortie avr = Executer(QStringLiteral("MIVOR_BOITIER_AVR"), {QStringLiteral("--help")});
+    QCOMPARE(avr.code, 0);
+    QCOMPARE(avr.erreur, QString());
+    for (const QString &attendu : {QStringLiteral("Usage: "), QStringLiteral("--entree"), QStringLiteral("--micrologiciel")})
+        QVERIFY2(avr.standard.contains(attendu), qPrintable(attendu + QStringLiteral(" in:\n") + avr.standard));
 }
 
 void TestLigneDeCommande::erreurs_data()

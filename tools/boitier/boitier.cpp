@@ -195,7 +195,6 @@ int main(int argc, char *argv[])
     const sigset_t masqueAttente = InstallerArret();
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("mivor-boitier"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(MIVOR_VERSION));
     const Options options = LireOptions(QCoreApplication::arguments());
 
     Ligne ligne;

@@ -80,6 +80,7 @@ Options LireOptions(const QStringList &arguments, Programme programme)
 {
     QCommandLineParser analyseur;
     Decrire(analyseur, programme);
+    QCoreApplication::setApplicationVersion(QStringLiteral(MIVOR_VERSION));
     const QCommandLineOption aide = analyseur.addHelpOption();
     const QCommandLineOption version = analyseur.addVersionOption();
     if (!analyseur.parse(arguments))
