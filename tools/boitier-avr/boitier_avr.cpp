@@ -48,16 +48,17 @@ nanoseconds DepuisCycles(const PuceAvr &puce, std::uint64_t cycle)
     return nanoseconds(static_cast<std::int64_t>(cycle * 1'000'000'000.0 / puce.Frequence()));
 }
 
-// The 16 MHz image built beside this program in the build tree, else the
-// one installed with it.
+// The 16 MHz image installed with this program, else the one built beside
+// it in the build tree. The installed one comes first so that an installed
+// program never looks outside its own prefix.
 QString MicrologicielParDefaut()
 {
     const QDir ici(QCoreApplication::applicationDirPath());
     const QString nom = QStringLiteral("boitier-16mhz.elf");
-    const QString construit = ici.filePath(QStringLiteral("../../firmware/") + nom);
-    if (QFileInfo::exists(construit))
-        return QDir::cleanPath(construit);
-    return QDir::cleanPath(ici.filePath(QStringLiteral("../share/mivor/micrologiciel/") + nom));
+    const QString installe = ici.filePath(QStringLiteral("../share/mivor/micrologiciel/") + nom);
+    if (QFileInfo::exists(installe))
+        return QDir::cleanPath(installe);
+    return QDir::cleanPath(ici.filePath(QStringLiteral("../../firmware/") + nom));
 }
 
 class BoitierEmule {

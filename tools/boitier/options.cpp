@@ -43,8 +43,8 @@ const QCommandLineOption OptionJournalEmule(
     QStringLiteral("file"));
 const QCommandLineOption OptionMicrologiciel(
     QStringLiteral("micrologiciel"),
-    QStringLiteral("Firmware image (.elf) to run. Default: the 16 MHz image built beside "
-                   "this program, else the installed one."),
+    QStringLiteral("Firmware image (.elf) to run. Default: the 16 MHz image installed with "
+                   "this program, else the one built beside it."),
     QStringLiteral("file"));
 
 void QuitterSurErreur(const QString &message)
