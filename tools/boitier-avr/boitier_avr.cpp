@@ -160,9 +160,10 @@ private:
     // cannot take, are lost, as on a real line.
     void Ecrire()
     {
-        if (m_programmePresent && !m_sortie.isEmpty())
-            static_cast<void>(::write(m_ligne.Maitre(), m_sortie.constData(),
-                                      static_cast<size_t>(m_sortie.size())));
+        if (m_programmePresent && !m_sortie.isEmpty()) {
+            [[maybe_unused]] const ssize_t ecrits =
+                ::write(m_ligne.Maitre(), m_sortie.constData(), static_cast<size_t>(m_sortie.size()));
+        }
         m_sortie.clear();
     }
 

@@ -174,8 +174,10 @@ private:
     // receiver has stopped reading.
     void Ecrire(const QByteArray &lot) const
     {
-        if (!lot.isEmpty())
-            static_cast<void>(::write(m_ligne.Maitre(), lot.constData(), static_cast<size_t>(lot.size())));
+        if (lot.isEmpty())
+            return;
+        [[maybe_unused]] const ssize_t ecrits =
+            ::write(m_ligne.Maitre(), lot.constData(), static_cast<size_t>(lot.size()));
     }
 
     const Options &m_options;
