@@ -31,13 +31,10 @@ PeripheriqueChoisi ChoisirPeripherique(int numero, const QString &variable, cons
     if (!choix.isEmpty())
         return {choix, OriginePeripherique::Choisi};
     if (numero == 1) {
-        const auto adaptateurs = std::count_if(presents.cbegin(), presents.cend(),
-                                               [](const PortPresent &port) { return port.adaptateurUsb; });
-        if (adaptateurs == 1) {
-            const auto adaptateur = std::find_if(presents.cbegin(), presents.cend(),
-                                                 [](const PortPresent &port) { return port.adaptateurUsb; });
+        const auto estAdaptateur = [](const PortPresent &port) { return port.adaptateurUsb; };
+        const auto adaptateur = std::find_if(presents.cbegin(), presents.cend(), estAdaptateur);
+        if (adaptateur != presents.cend() && std::none_of(adaptateur + 1, presents.cend(), estAdaptateur))
             return {adaptateur->chemin, OriginePeripherique::Detecte};
-        }
     }
     return {PeripheriqueParDefaut(numero), OriginePeripherique::ParDefaut};
 }

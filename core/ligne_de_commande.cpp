@@ -62,8 +62,11 @@ QString TexteAide()
                "\n"
                "Environnement :\n"
                "  MIVOR_COM1 à MIVOR_COM4  chemin absolu du périphérique qu'ouvrent Com1 à\n"
-               "                           Com4 du menu « Port » (par exemple /dev/ttyUSB0) ;\n"
-               "                           par défaut /dev/ttyS0 à /dev/ttyS3.\n"
+               "                           Com4 du menu « Port » (par exemple /dev/ttyUSB0),\n"
+               "                           avant tout autre choix ; sans elle, le périphérique\n"
+               "                           choisi dans « Attribuer les ports... » du même\n"
+               "                           menu, puis pour Com1 le seul adaptateur USB-série\n"
+               "                           branché, puis /dev/ttyS0 à /dev/ttyS3.\n"
                "\n"
                "Guide : menu « Aide » du programme, ou %3\n")
         .arg(OptionAide.description(), OptionVersion.description(), QStringLiteral(MIVOR_GUIDE));

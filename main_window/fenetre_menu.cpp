@@ -111,6 +111,12 @@ void AfficherEntree(QLineEdit *boite, const QString &texte)
     boite->setCursorPosition(0);
 }
 
+// Where the voltage slider stands for an output value.
+int PositionTension(int valeur)
+{
+    return static_cast<int>(std::lround(100.0 * TensionDeValeur(valeur)));
+}
+
 } // namespace
 
 FenetreMenu::FenetreMenu()
@@ -322,8 +328,7 @@ void FenetreMenu::AfficherSortie()
     ConversionBinaire();
     TextDecim->setText(TexteNombre(EtatCommun.ValeurSortie));
     SliderDecim->setValue(EtatCommun.ValeurSortie);
-    m_positionTension = static_cast<int>(std::lround(100.0 * EtatCommun.TensionSortie));
-    SliderTension->setValue(m_positionTension);
+    SliderTension->setValue(PositionTension(EtatCommun.ValeurSortie));
 }
 
 void FenetreMenu::ConversionBinaire()
@@ -335,9 +340,9 @@ void FenetreMenu::ConversionBinaire()
 
 void FenetreMenu::SliderTension_MouseUp()
 {
-    // Where this window put the handle no other voltage is asked for: the
+    // A handle left where the value puts it asks for no other voltage: the
     // shown voltage is rounded, and truncating it back would lower the value.
-    if (SliderTension->value() != m_positionTension) {
+    if (SliderTension->value() != PositionTension(EtatCommun.ValeurSortie)) {
         const double tension = SliderTension->value() / 100.0;
         EtatCommun.TensionSortie = static_cast<float>(tension);
         EtatCommun.ValeurSortie = ValeurDeTension(tension);

@@ -87,8 +87,5 @@ private:
     void OrdonnerTabulation();
     void OuvrirModale(QDialog &fenetre);
     void AfficherSortie();
-
-    // The voltage slider's position as this window last set it.
-    int m_positionTension = 0;
     std::array<QAction *, 4> ItemsPort() const { return {COM1, COM2, COM3, COM4}; }
 };
