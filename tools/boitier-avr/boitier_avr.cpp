@@ -130,11 +130,8 @@ private:
 
     void VerifierPresence()
     {
-        if (m_programmePresent)
-            return;
-        pollfd etat{m_ligne.Maitre(), 0, 0};
-        ::poll(&etat, 1, 0);
-        m_programmePresent = !(etat.revents & POLLHUP);
+        if (!m_programmePresent)
+            m_programmePresent = m_ligne.ProgrammePresent();
     }
 
     void Recevoir()

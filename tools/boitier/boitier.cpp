@@ -103,9 +103,7 @@ private:
 
     void AttendreProgramme()
     {
-        pollfd etat{m_ligne.Maitre(), 0, 0};
-        ::poll(&etat, 1, 0);
-        if (!(etat.revents & POLLHUP)) {
+        if (m_ligne.ProgrammePresent()) {
             m_programmePresent = true;
             m_envoyes = OctetsDus(Horloge::now() - m_origine);
             return;

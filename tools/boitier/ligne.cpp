@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -52,6 +53,13 @@ QString Ligne::Ouvrir()
     // "no program" state, which the main loop knows how to wait out.
     ViderEntreeEsclave();
     return {};
+}
+
+bool Ligne::ProgrammePresent() const
+{
+    pollfd etat{m_maitre, 0, 0};
+    ::poll(&etat, 1, 0);
+    return !(etat.revents & POLLHUP);
 }
 
 void Ligne::ViderEntreeEsclave() const

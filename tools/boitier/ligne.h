@@ -17,6 +17,10 @@ public:
     int Maitre() const { return m_maitre; }
     QString CheminEsclave() const { return m_esclave; }
 
+    // Whether a program holds the slave open: without one the master
+    // reports a hang-up.
+    bool ProgrammePresent() const;
+
     // Readings the program left unread when it closed the port would reach
     // whoever opens it next; a real line would have lost them.
     void ViderEntreeEsclave() const;
