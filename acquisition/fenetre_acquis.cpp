@@ -215,6 +215,7 @@ void FenetreAcquis::AppliquerResolution(int nbBits)
 void FenetreAcquis::AppliquerBase(std::size_t indexBase)
 {
     const BaseDeTemps &base = Bases[indexBase];
+    m_indexBase = indexBase;
     CocherSeul(ItemsBase(), indexBase);
     TimerEchelle->setInterval(base.graduationMs);
     Timer->setInterval(base.echantillonMs);
@@ -296,6 +297,7 @@ void FenetreAcquis::Repere()
     ImageGraphe->Ligne(50, 40, 50, 395, Noir);
     ImageGraphe->Ligne(50, AxeTemps, 555, AxeTemps, Noir);
     ImageGraphe->Ligne(50, 135, 555, 135, VertPleineEchelle);
+    m_mesures.Effacer();
     BoutonImprimer->setEnabled(false);
 }
 
@@ -307,6 +309,9 @@ void FenetreAcquis::ArmerDecompte()
 void FenetreAcquis::BoutonMesure_Click()
 {
     Repere();
+    m_mesures.Commencer({static_cast<int>(m_indexBase), EtatCommun.LibelleBaseAcq, EtatCommun.NbBitsAcq,
+                         EtatCommun.NomPort, QDateTime::currentDateTime()});
+    m_horlogeMesure.start();
     EtatCommun.Graduation = 1;
     ArmerDecompte();
     Timer->start();
@@ -321,6 +326,7 @@ void FenetreAcquis::Timer_Timer()
     if (EtatCommun.PositionX >= DernierX)
         TerminerMesure();
     const int hauteur = EtatCommun.ValeurEntree & EtatCommun.MasqueAcq;
+    m_mesures.Ajouter({m_horlogeMesure.nsecsElapsed() / 1e9, EtatCommun.ValeurEntree, hauteur});
     ImageGraphe->Point(EtatCommun.PositionX, AxeTemps - hauteur, Rouge);
     EtatCommun.PositionX += 1;
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "core/mesures_acquis.h"
+
 #include <QDialog>
+#include <QElapsedTimer>
 #include <array>
 
 class QAction;
@@ -47,6 +50,9 @@ public:
     void TimerEchelle_Timer();
 
     void BoutonImprimer_Click();
+
+    // The samples of the run on the graph; empty once the graph is cleared.
+    const MesuresAcquis &Mesures() const { return m_mesures; }
 
     QMenu *Reglage = nullptr;
     QMenu *Temps = nullptr;
@@ -101,4 +107,7 @@ private:
     std::array<QAction *, 5> ItemsBase() const;
 
     int m_ticksParMarque = 1;
+    std::size_t m_indexBase = 0;
+    MesuresAcquis m_mesures;
+    QElapsedTimer m_horlogeMesure;
 };
