@@ -397,6 +397,14 @@ void TestAcquisCurseurs::relier_pixels()
 void TestAcquisCurseurs::relier_enDirect()
 {
     F().RelierPoints->trigger();
+    // A lone first sample shows as a dot as wide as the line.
+    EtatCommun.ValeurEntree = 100;
+    F().BoutonMesure_Click();
+    F().Timer_Timer();
+    F().BoutonAnnulStop_Click();
+    QCOMPARE(Rgb(F().ImageGraphe->Image(), Pixel(51, 290)), Rouge);
+    QCOMPARE(Rgb(F().ImageGraphe->Image(), Pixel(51, 290) - QPoint(1, 1)), Rouge);
+
     Mesurer(QStringLiteral("Trois"), 100);
     const QImage direct = F().ImageGraphe->Image().copy();
     QVERIFY(SansTrou(direct, Pixel(114, 390), Pixel(115, 358)));
