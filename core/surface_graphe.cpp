@@ -76,7 +76,11 @@ void SurfaceGraphe::TracerLigne(double x1, double y1, double x2, double y2, cons
             if (m_persistant)
                 m_enregistrement.AjouterLigne(debut, fin, couleur.rgb());
         }
-        update();
+        // Only where the line lies: a run joins its points one short line at
+        // a time, and a screen of higher density draws again what it repaints.
+        const int marge = largeur + 1;
+        update(QRect(debut, fin).normalized().adjusted(-marge, -marge, marge, marge).translated(
+            contentsRect().topLeft()));
     }
     m_courantX = x2;
     m_courantY = y2;
