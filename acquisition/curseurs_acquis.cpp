@@ -35,6 +35,9 @@ void FenetreAcquis::CreerLecture()
     LectureCurseur->setObjectName(QStringLiteral("LectureCurseur"));
     LectureCurseur->setGeometry(RectTwips(240, 5910, 9135, 540));
     LectureCurseur->setReadOnly(true);
+    // Read with the keyboard's caret, and left with Tab like any control.
+    LectureCurseur->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    LectureCurseur->setTabChangesFocus(true);
     LectureCurseur->setLineWrapMode(QPlainTextEdit::NoWrap);
     LectureCurseur->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     LectureCurseur->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

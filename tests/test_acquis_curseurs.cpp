@@ -426,8 +426,12 @@ void TestAcquisCurseurs::lecture_accessible()
     QCOMPARE(lecture->textInterface()->text(0, lecture->textInterface()->characterCount()), LectureAttendue(9));
     // Tab reaches the graph and the readout after the buttons, and the
     // window still opens on "Mesure".
-    QVERIFY(F().LectureCurseur->focusPolicy() & Qt::TabFocus);
-    QVERIFY(F().ImageGraphe->focusPolicy() & Qt::TabFocus);
+    F().ImageGraphe->setFocus();
+    QTest::keyClick(F().ImageGraphe, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), F().LectureCurseur);
+    QTest::keyClick(F().LectureCurseur, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), F().BoutonMesure);
+    QCOMPARE(F().LectureCurseur->toPlainText(), LectureAttendue(9));
     DechargerAcquis();
     F().show();
     QVERIFY(QTest::qWaitForWindowActive(&F()));
