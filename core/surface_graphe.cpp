@@ -186,19 +186,16 @@ void SurfaceGraphe::paintEvent(QPaintEvent *event)
     // On screen lines stay one device pixel wide; on paper they keep the
     // weight they have on a screen at one pixel per pixel, that of the text.
     const double trait = raster ? 0.0 : 1.0;
-    if (raster && peintre.deviceTransform().type() <= QTransform::TxTranslate) {
-        peintre.drawImage(coin, m_image);
+    const bool pixelPourPixel = raster && peintre.deviceTransform().type() <= QTransform::TxTranslate;
+    peintre.translate(coin);
+    if (pixelPourPixel) {
+        peintre.drawImage(0, 0, m_image);
     } else {
-        peintre.setClipRect(zone.translated(coin));
-        peintre.translate(coin);
+        peintre.setClipRect(zone);
         peintre.fillRect(m_image.rect(), m_fond);
         m_enregistrement.Rejouer(peintre, zone, trait);
-        peintre.translate(-coin);
     }
-    if (m_surimpression.NombreOperations() > 0) {
-        peintre.translate(coin);
-        m_surimpression.Rejouer(peintre, zone, trait);
-    }
+    m_surimpression.Rejouer(peintre, zone, trait);
 }
 
 void SurfaceGraphe::resizeEvent(QResizeEvent *event)
