@@ -48,10 +48,10 @@ std::optional<int> EchantillonLePlusProche(double x, double premierX, int nombre
 
 std::optional<int> CurseurDeplace(std::optional<int> position, int pas, int nombre)
 {
-    if (nombre <= 0 || pas == 0)
-        return nombre <= 0 ? std::nullopt : position;
+    if (nombre <= 0)
+        return std::nullopt;
     if (!position)
-        return pas > 0 ? 0 : nombre - 1;
+        return pas < 0 ? nombre - 1 : 0;
     return std::clamp(*position + pas, 0, nombre - 1);
 }
 
