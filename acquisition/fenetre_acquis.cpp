@@ -1,5 +1,6 @@
 #include "acquisition/fenetre_acquis.h"
 
+#include "acquisition/geometrie_acquis.h"
 #include "core/controles_graphe.h"
 #include "core/couleurs_systeme.h"
 #include "core/etat_commun.h"
@@ -34,10 +35,9 @@ constexpr int CouleurFondFenetre = 5;
 
 // One y unit of the graph is 14.5416 twips.
 constexpr double PixelsParUniteY = 14.5416 / TwipsParPixel;
-constexpr double PremierX = 51;
-constexpr double DernierX = 550;
-constexpr double AxeTemps = 390;
 const QColor VertPleineEchelle{0, 128, 0};
+// Two pixels: a curve a classroom projector shows.
+constexpr int LargeurCourbeReliee = 2;
 
 struct BaseDeTemps {
     int graduationMs;
@@ -77,6 +77,7 @@ FenetreAcquis::FenetreAcquis()
     CreerMenus();
     CreerGraphe();
     CreerBandeau();
+    CreerLecture();
     CreerTimers();
     adjustSize();
 }
@@ -115,6 +116,10 @@ void FenetreAcquis::CreerMenus()
     Six = AjouterChoix(Resolution, QStringLiteral("Six"), QStringLiteral("6 bits"), &FenetreAcquis::Six_Click);
     Sept = AjouterChoix(Resolution, QStringLiteral("Sept"), QStringLiteral("7 bits"), &FenetreAcquis::Sept_Click);
     Huit = AjouterChoix(Resolution, QStringLiteral("Huit"), QStringLiteral("8 bits"), &FenetreAcquis::Huit_Click);
+
+    Reglage->addSeparator();
+    RelierPoints = AjouterChoix(Reglage, QStringLiteral("RelierPoints"), QStringLiteral("Relier les points"),
+                                &FenetreAcquis::RelierPoints_Click);
 
     Quitter = barre->addAction(QStringLiteral("Quitter"), this, &FenetreAcquis::Quitter_Click);
     Quitter->setObjectName(QStringLiteral("Quitter"));
@@ -282,6 +287,16 @@ void FenetreAcquis::reject()
 void FenetreAcquis::Repere()
 {
     EtatCommun.PositionX = PremierX;
+    DessinerGrapheVide();
+    m_mesures.Effacer();
+    m_marques.clear();
+    m_curseurs = {};
+    AfficherCurseurs();
+    BoutonImprimer->setEnabled(false);
+}
+
+void FenetreAcquis::DessinerGrapheVide()
+{
     ImageGraphe->Effacer();
     ImageGraphe->DefinirCouleurAvantPlan(Noir);
     ImageGraphe->DefinirCourantX(560);
@@ -297,8 +312,6 @@ void FenetreAcquis::Repere()
     ImageGraphe->Ligne(50, 40, 50, 395, Noir);
     ImageGraphe->Ligne(50, AxeTemps, 555, AxeTemps, Noir);
     ImageGraphe->Ligne(50, 135, 555, 135, VertPleineEchelle);
-    m_mesures.Effacer();
-    BoutonImprimer->setEnabled(false);
 }
 
 void FenetreAcquis::ArmerDecompte()
@@ -327,8 +340,44 @@ void FenetreAcquis::Timer_Timer()
         TerminerMesure();
     const int hauteur = EtatCommun.ValeurEntree & EtatCommun.MasqueAcq;
     m_mesures.Ajouter({m_horlogeMesure.nsecsElapsed() / 1e9, EtatCommun.ValeurEntree, hauteur});
-    ImageGraphe->Point(EtatCommun.PositionX, AxeTemps - hauteur, Rouge);
+    TracerEchantillon(m_mesures.Echantillons().size() - 1);
     EtatCommun.PositionX += 1;
+}
+
+void FenetreAcquis::TracerEchantillon(std::size_t n)
+{
+    const std::vector<Echantillon> &echantillons = m_mesures.Echantillons();
+    const double x = PremierX + static_cast<double>(n);
+    const double y = AxeTemps - echantillons[n].valeur;
+    if (!RelierPoints->isChecked()) {
+        ImageGraphe->Point(x, y, Rouge);
+        return;
+    }
+    if (n == 0)
+        ImageGraphe->Trait(x, y, x, y, Rouge, LargeurCourbeReliee);
+    else
+        ImageGraphe->Trait(x - 1, AxeTemps - echantillons[n - 1].valeur, x, y, Rouge, LargeurCourbeReliee);
+}
+
+// The graph drawn again from the record, in the order the run drew it: a
+// mark comes before the sample plotted at its x.
+void FenetreAcquis::RedessinerGraphe()
+{
+    DessinerGrapheVide();
+    auto marque = m_marques.cbegin();
+    for (std::size_t n = 0; n < m_mesures.Echantillons().size(); ++n) {
+        for (; marque != m_marques.cend() && marque->x <= PremierX + static_cast<double>(n); ++marque)
+            DessinerMarque(*marque);
+        TracerEchantillon(n);
+    }
+    for (; marque != m_marques.cend(); ++marque)
+        DessinerMarque(*marque);
+    AfficherCurseurs();
+}
+
+void FenetreAcquis::RelierPoints_Click()
+{
+    RedessinerGraphe();
 }
 
 void FenetreAcquis::TerminerMesure()
@@ -346,14 +395,19 @@ void FenetreAcquis::TimerEchelle_Timer()
         --EtatCommun.DecompteAcq;
         return;
     }
-    const double x = EtatCommun.PositionX;
-    ImageGraphe->Ligne(x, 385, x, 395, Noir);
-    ImageGraphe->DefinirCourantX(x);
-    ImageGraphe->DefinirCourantY(AxeTemps);
-    ImageGraphe->DefinirCouleurAvantPlan(Noir);
-    ImageGraphe->Ecrire(FormeNombre(EtatCommun.Graduation) + EtatCommun.SuffixeGraduationAcq);
+    m_marques.push_back({EtatCommun.PositionX, FormeNombre(EtatCommun.Graduation) + EtatCommun.SuffixeGraduationAcq});
+    DessinerMarque(m_marques.back());
     EtatCommun.Graduation += 1;
     ArmerDecompte();
+}
+
+void FenetreAcquis::DessinerMarque(const Marque &marque)
+{
+    ImageGraphe->Ligne(marque.x, 385, marque.x, 395, Noir);
+    ImageGraphe->DefinirCourantX(marque.x);
+    ImageGraphe->DefinirCourantY(AxeTemps);
+    ImageGraphe->DefinirCouleurAvantPlan(Noir);
+    ImageGraphe->Ecrire(marque.texte);
 }
 
 void FenetreAcquis::BoutonAnnulStop_Click()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/lecture_curseurs.h"
 #include "core/mesures_acquis.h"
 
 #include <QDialog>
@@ -10,6 +11,7 @@ class QAction;
 class QFrame;
 class QLineEdit;
 class QMenu;
+class QPlainTextEdit;
 class QPushButton;
 class QTimer;
 class SurfaceGraphe;
@@ -51,6 +53,12 @@ public:
 
     void BoutonImprimer_Click();
 
+    // Cursors on a finished record: a click places A, Shift or the right
+    // button B, on the nearest sample (x, y in graph units).
+    void ImageGraphe_MouseDown(Qt::MouseButtons boutons, Qt::KeyboardModifiers touches, double x, double y);
+    void RelierPoints_Click();
+    const Curseurs &CurseursPlaces() const { return m_curseurs; }
+
     // The samples of the run on the graph; empty once the graph is cleared.
     const MesuresAcquis &Mesures() const { return m_mesures; }
 
@@ -70,6 +78,7 @@ public:
     QAction *Six = nullptr;
     QAction *Sept = nullptr;
     QAction *Huit = nullptr;
+    QAction *RelierPoints = nullptr;
     QAction *Quitter = nullptr;
 
     QWidget *ZoneCliente = nullptr;
@@ -80,10 +89,12 @@ public:
     QPushButton *BoutonMesure = nullptr;
     QPushButton *BoutonAnnulStop = nullptr;
     QPushButton *BoutonImprimer = nullptr;
+    QPlainTextEdit *LectureCurseur = nullptr;
     QTimer *Timer = nullptr;
     QTimer *TimerEchelle = nullptr;
 
 protected:
+    bool eventFilter(QObject *objet, QEvent *evenement) override;
     void closeEvent(QCloseEvent *event) override;
     void reject() override;
 
@@ -103,11 +114,28 @@ private:
     void ArmerDecompte();
     void TerminerMesure();
 
+    struct Marque {
+        double x;
+        QString texte;
+    };
+    void DessinerGrapheVide();
+    void DessinerMarque(const Marque &marque);
+    void TracerEchantillon(std::size_t n);
+    void RedessinerGraphe();
+    void CreerLecture();
+    bool MesureFinie() const;
+    bool TraiterTouche(int touche, Qt::KeyboardModifiers touches);
+    void AfficherCurseurs();
+    void DessinerCurseur(int n, const QColor &couleur, const QString &nom);
+
     std::array<QAction *, 8> ItemsResolution() const;
     std::array<QAction *, 5> ItemsBase() const;
 
     int m_ticksParMarque = 1;
     std::size_t m_indexBase = 0;
     MesuresAcquis m_mesures;
+    // The marks on the graph, so that the record can be drawn again.
+    std::vector<Marque> m_marques;
+    Curseurs m_curseurs;
     QElapsedTimer m_horlogeMesure;
 };

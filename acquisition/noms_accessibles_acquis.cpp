@@ -13,6 +13,8 @@ const TableNomsAccessibles &TableAccessiblesAcquis()
         {QStringLiteral("BoutonMesure"), QStringLiteral("Mesure"), QStringLiteral("Commencer une mesure")},
         {QStringLiteral("BoutonAnnulStop"), QStringLiteral("Arrêter"), QStringLiteral("Arrêter la mesure")},
         {QStringLiteral("BoutonImprimer"), QStringLiteral("Imprimer la courbe"), {}},
+        {QStringLiteral("LectureCurseur"), QStringLiteral("Lecture du curseur"),
+         QStringLiteral("Temps, valeur et tension sous le curseur A, puis les écarts jusqu'au curseur B")},
     };
     return table;
 }

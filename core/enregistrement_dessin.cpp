@@ -24,21 +24,21 @@ void EnregistrementDessin::Vider()
     m_aplati = QImage();
 }
 
-void EnregistrementDessin::AjouterLigne(const QPoint &debut, const QPoint &fin, QRgb couleur)
+void EnregistrementDessin::AjouterLigne(const QPoint &debut, const QPoint &fin, QRgb couleur, int largeur)
 {
-    Ajouter({Genre::Ligne, couleur, debut, fin, -1});
+    Ajouter({Genre::Ligne, couleur, debut, fin, -1, largeur});
 }
 
 void EnregistrementDessin::AjouterPoint(const QPoint &pixel, QRgb couleur)
 {
-    Ajouter({Genre::Point, couleur, pixel, pixel, -1});
+    Ajouter({Genre::Point, couleur, pixel, pixel, -1, 0});
 }
 
 void EnregistrementDessin::AjouterTexte(const QPoint &origine, const QString &texte, const QFont &police,
                                        QRgb couleur)
 {
     m_textes.push_back({texte, police});
-    Ajouter({Genre::Texte, couleur, origine, origine, static_cast<int>(m_textes.size()) - 1});
+    Ajouter({Genre::Texte, couleur, origine, origine, static_cast<int>(m_textes.size()) - 1, 0});
 }
 
 void EnregistrementDessin::Ajouter(const Operation &operation)
@@ -68,7 +68,9 @@ void EnregistrementDessin::Rejouer(QPainter &peintre, const QRect &zone, double 
     if (!m_aplati.isNull())
         peintre.drawImage(QPointF(0, 0), m_aplati);
     for (const Operation &operation : m_operations) {
-        const QRect etendue = QRect(operation.debut, operation.fin).normalized().adjusted(-1, -1, 1, 1);
+        const int marge = 1 + operation.largeur;
+        const QRect etendue =
+            QRect(operation.debut, operation.fin).normalized().adjusted(-marge, -marge, marge, marge);
         if (operation.genre == Genre::Texte || etendue.intersects(zone))
             Dessiner(peintre, operation, epaisseurTrait);
     }
@@ -82,6 +84,14 @@ void EnregistrementDessin::Dessiner(QPainter &peintre, const Operation &operatio
         peintre.fillRect(QRect(operation.debut, QSize(1, 1)), couleur);
         break;
     case Genre::Ligne:
+        if (operation.largeur > 0) {
+            // As the retained image strokes it: a width that is even straddles
+            // the pixel's top-left corner, an odd one its centre.
+            const QPointF decalage = operation.largeur % 2 ? QPointF(0.5, 0.5) : QPointF();
+            peintre.setPen(QPen(couleur, operation.largeur, Qt::SolidLine, Qt::SquareCap));
+            peintre.drawLine(QPointF(operation.debut) + decalage, QPointF(operation.fin) + decalage);
+            break;
+        }
         peintre.setPen(QPen(couleur, epaisseurTrait));
         peintre.drawLine(Centre(operation.debut), Centre(operation.fin));
         break;

@@ -28,7 +28,9 @@ public:
     void DefinirTaille(const QSize &taille) { m_taille = taille; }
 
     void Vider();
-    void AjouterLigne(const QPoint &debut, const QPoint &fin, QRgb couleur);
+    // largeur: 0 for a hairline, drawn as Rejouer says; otherwise a stroke
+    // that many surface pixels wide at any resolution.
+    void AjouterLigne(const QPoint &debut, const QPoint &fin, QRgb couleur, int largeur = 0);
     void AjouterPoint(const QPoint &pixel, QRgb couleur);
     // Text whose base line starts at origine.
     void AjouterTexte(const QPoint &origine, const QString &texte, const QFont &police, QRgb couleur);
@@ -51,6 +53,7 @@ private:
         QPoint debut;
         QPoint fin;
         int texte;
+        int largeur;
     };
     struct Texte {
         QString texte;

@@ -50,19 +50,24 @@ void SurfaceGraphe::Effacer()
 {
     m_image.fill(m_fond);
     m_enregistrement.Vider();
+    m_surimpression.Vider();
     m_courantX = 0;
     m_courantY = 0;
     update();
 }
 
-void SurfaceGraphe::TracerLigne(double x1, double y1, double x2, double y2, const QColor &couleur)
+void SurfaceGraphe::TracerLigne(double x1, double y1, double x2, double y2, const QColor &couleur, int largeur)
 {
     if (!m_image.isNull()) {
         QPainter peintre(&m_image);
-        peintre.setPen(QPen(couleur, 1));
+        peintre.setPen(QPen(couleur, qMax(largeur, 1), Qt::SolidLine, Qt::SquareCap));
         const QPoint debut = VersPixel(x1, y1);
         const QPoint fin = VersPixel(x2, y2);
-        if (debut == fin) {
+        if (largeur > 0) {
+            peintre.drawLine(debut, fin);
+            if (m_persistant)
+                m_enregistrement.AjouterLigne(debut, fin, couleur.rgb(), largeur);
+        } else if (debut == fin) {
             peintre.drawPoint(debut);
             if (m_persistant)
                 m_enregistrement.AjouterPoint(debut, couleur.rgb());
@@ -71,7 +76,11 @@ void SurfaceGraphe::TracerLigne(double x1, double y1, double x2, double y2, cons
             if (m_persistant)
                 m_enregistrement.AjouterLigne(debut, fin, couleur.rgb());
         }
-        update();
+        // Only where the line lies: a run joins its points one short line at
+        // a time, and a screen of higher density draws again what it repaints.
+        const int marge = largeur + 1;
+        update(QRect(debut, fin).normalized().adjusted(-marge, -marge, marge, marge).translated(
+            contentsRect().topLeft()));
     }
     m_courantX = x2;
     m_courantY = y2;
@@ -95,6 +104,36 @@ void SurfaceGraphe::Ligne(double x1, double y1, double x2, double y2)
 void SurfaceGraphe::Ligne(double x1, double y1, double x2, double y2, const QColor &couleur)
 {
     TracerLigne(x1, y1, x2, y2, couleur);
+}
+
+void SurfaceGraphe::Trait(double x1, double y1, double x2, double y2, const QColor &couleur, int largeur)
+{
+    TracerLigne(x1, y1, x2, y2, couleur, largeur);
+}
+
+void SurfaceGraphe::EffacerSurimpression()
+{
+    m_surimpression.Vider();
+    update();
+}
+
+void SurfaceGraphe::LigneSurimpression(double x1, double y1, double x2, double y2, const QColor &couleur)
+{
+    const QPoint debut = VersPixel(x1, y1);
+    const QPoint fin = VersPixel(x2, y2);
+    if (debut == fin)
+        m_surimpression.AjouterPoint(debut, couleur.rgb());
+    else
+        m_surimpression.AjouterLigne(debut, fin, couleur.rgb());
+    update();
+}
+
+void SurfaceGraphe::EcrireSurimpression(double x, double y, const QString &texte, const QColor &couleur)
+{
+    const QPoint coin = VersPixel(x, y);
+    m_surimpression.AjouterTexte(QPoint(coin.x(), coin.y() + QFontMetrics(font()).ascent()), texte, font(),
+                                 couleur.rgb());
+    update();
 }
 
 void SurfaceGraphe::Point(double x, double y, const QColor &couleur)
@@ -143,17 +182,20 @@ void SurfaceGraphe::paintEvent(QPaintEvent *event)
     const QPoint coin = contentsRect().topLeft();
     // Pixel for pixel on a raster, the retained image is exactly what is shown.
     const bool raster = peintre.paintEngine()->type() == QPaintEngine::Raster;
-    if (raster && peintre.deviceTransform().type() <= QTransform::TxTranslate) {
-        peintre.drawImage(coin, m_image);
-        return;
-    }
     const QRect zone = event->rect().translated(-coin) & m_image.rect();
-    peintre.setClipRect(zone.translated(coin));
-    peintre.translate(coin);
-    peintre.fillRect(m_image.rect(), m_fond);
     // On screen lines stay one device pixel wide; on paper they keep the
     // weight they have on a screen at one pixel per pixel, that of the text.
-    m_enregistrement.Rejouer(peintre, zone, raster ? 0.0 : 1.0);
+    const double trait = raster ? 0.0 : 1.0;
+    const bool pixelPourPixel = raster && peintre.deviceTransform().type() <= QTransform::TxTranslate;
+    peintre.translate(coin);
+    if (pixelPourPixel) {
+        peintre.drawImage(0, 0, m_image);
+    } else {
+        peintre.setClipRect(zone);
+        peintre.fillRect(m_image.rect(), m_fond);
+        m_enregistrement.Rejouer(peintre, zone, trait);
+    }
+    m_surimpression.Rejouer(peintre, zone, trait);
 }
 
 void SurfaceGraphe::resizeEvent(QResizeEvent *event)

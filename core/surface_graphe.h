@@ -44,6 +44,9 @@ public:
     void Ligne(double x1, double y1, double x2, double y2);
     void Ligne(double x1, double y1, double x2, double y2, const QColor &couleur);
     void Point(double x, double y, const QColor &couleur);
+    // A line largeur pixels wide at any density, on screen and on paper; the
+    // pen moves to (x2, y2).
+    void Trait(double x1, double y1, double x2, double y2, const QColor &couleur, int largeur);
     // RGB of the pixel shown at (x, y), alpha masked off; black outside the
     // drawing area.
     QRgb Couleur(double x, double y) const;
@@ -53,6 +56,15 @@ public:
 
     void DefinirDessinPersistant(bool persistant) { m_persistant = persistant; }
     bool DessinPersistant() const { return m_persistant; }
+
+    // Drawing laid over the picture: shown, printed and rendered with it, but
+    // kept out of the retained image and its record, so that it goes without
+    // a trace. Clearing the surface clears it too.
+    void EffacerSurimpression();
+    void LigneSurimpression(double x1, double y1, double x2, double y2, const QColor &couleur);
+    // Text with its top-left corner at (x, y); the pen does not move.
+    void EcrireSurimpression(double x, double y, const QString &texte, const QColor &couleur);
+    const EnregistrementDessin &Surimpression() const { return m_surimpression; }
 
     // The retained image, one pixel per screen pixel of the drawing area.
     const QImage &Image() const { return m_image; }
@@ -74,7 +86,7 @@ protected:
 
 private:
     void AjusterImage();
-    void TracerLigne(double x1, double y1, double x2, double y2, const QColor &couleur);
+    void TracerLigne(double x1, double y1, double x2, double y2, const QColor &couleur, int largeur = 0);
     double VersUniteX(double pixelX) const;
     double VersUniteY(double pixelY) const;
 
@@ -82,6 +94,7 @@ private:
     double m_echelleY;
     QImage m_image;
     EnregistrementDessin m_enregistrement;
+    EnregistrementDessin m_surimpression;
     QColor m_fond = Qt::white;
     QColor m_avantPlan = Qt::black;
     double m_courantX = 0;

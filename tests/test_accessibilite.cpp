@@ -48,9 +48,20 @@ Fenetre Charger(const QString &nom)
 
 // Controls a person works or reads a value from. Text labels are left out:
 // their text is what a screen reader says.
+// Qt's own parts (a text box's scroll bars in their qt_ containers) are
+// left out, as the controls they belong to are named.
+bool PieceDeQt(const QWidget *controle)
+{
+    for (const QWidget *w = controle; w; w = w->parentWidget()) {
+        if (w->objectName().startsWith(u"qt_"))
+            return true;
+    }
+    return false;
+}
+
 bool DoitEtreNomme(const QWidget *controle)
 {
-    if (controle->objectName().startsWith(u"qt_") || qobject_cast<const QMenu *>(controle)
+    if (PieceDeQt(controle) || qobject_cast<const QMenu *>(controle)
         || qobject_cast<const QMenuBar *>(controle))
         return false;
     if (qobject_cast<const QAbstractButton *>(controle) || qobject_cast<const QLineEdit *>(controle)

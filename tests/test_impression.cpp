@@ -3,6 +3,7 @@
 #include "core/fenetre_valeur.h"
 #include "core/fenetres.h"
 #include "core/impression.h"
+#include "core/surface_graphe.h"
 #include "support/modal.h"
 #include "support/pdf.h"
 
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPageLayout>
+#include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
@@ -89,6 +91,29 @@ void MesureComplete()
     f.TimerEchelle_Timer();
 }
 
+// Joined or not, a step from 50 to 200 halfway, so that the line between two
+// samples has somewhere to show.
+void MesureEnMarche(bool reliee)
+{
+    FenetreAcquis &f = Acquis();
+    f.show();
+    if (reliee)
+        f.RelierPoints->trigger();
+    f.BoutonMesure_Click();
+    for (int i = 0; i < 500; ++i) {
+        EtatCommun.ValeurEntree = i < 250 ? 50 : 200;
+        f.Timer_Timer();
+    }
+}
+
+// The client area's pixel under a point of the graph, in its units.
+QPoint PixelGraphe(double x, double y)
+{
+    return Acquis().ImageGraphe->VersPixel(x, y);
+}
+
+bool Bleuatre(const QColor &c) { return c.blue() > c.red() + 50 && c.blue() > c.green() + 50; }
+
 void VerifierBandeauRevenu()
 {
     FenetreAcquis &f = Acquis();
@@ -141,6 +166,10 @@ private slots:
     void echec_data();
     void echec();
     void imprimanteCupsParDefaut();
+    void pointsRelies_data();
+    void pointsRelies();
+    void curseursImprimes_data();
+    void curseursImprimes();
 
 private:
     QTemporaryDir m_dossier;
@@ -290,6 +319,67 @@ void TestImpression::imprimanteCupsParDefaut()
         for (int x = 0; x < image.width(); ++x)
             rouges += Rougeatre(image.pixelColor(x, y));
     QVERIFY2(rouges > 250, qPrintable(pdf));
+}
+
+void TestImpression::pointsRelies_data()
+{
+    QTest::addColumn<bool>("reliee");
+    QTest::newRow("points") << false;
+    QTest::newRow("joined") << true;
+}
+
+void TestImpression::pointsRelies()
+{
+    QFETCH(bool, reliee);
+    const QString pdf = m_dossier.filePath(QStringLiteral("relies-%1.pdf").arg(reliee));
+    DefinirSortieImpressionPdf(pdf);
+    MesureEnMarche(reliee);
+    RepondreValeur(QStringLiteral("Échelon"));
+    Acquis().BoutonImprimer_Click();
+
+    const QImage image = PageDuPdf(pdf, m_dossier);
+    QVERIFY(!image.isNull());
+    // The line is drawn as vectors, not as a picture of the graph.
+    for (const int ppi : ResolutionsImagesPdf(pdf))
+        QVERIFY2(ppi >= 300, qPrintable(QStringLiteral("an image at %1 ppi").arg(ppi)));
+    const Page page(Acquis().ZoneCliente->size());
+    // The step between samples 249 and 250, away from its two ends.
+    const QRect marche(PixelGraphe(298, 200), PixelGraphe(303, 330));
+    const int rouges = CompterPixels(image, page, marche, Rougeatre);
+    QVERIFY2(reliee ? rouges > 20 : rouges == 0, qPrintable(QString::number(rouges)));
+}
+
+void TestImpression::curseursImprimes_data()
+{
+    QTest::addColumn<bool>("laisses");
+    QTest::newRow("left placed") << true;
+    QTest::newRow("taken away") << false;
+}
+
+void TestImpression::curseursImprimes()
+{
+    QFETCH(bool, laisses);
+    const QString pdf = m_dossier.filePath(QStringLiteral("curseurs-%1.pdf").arg(laisses));
+    DefinirSortieImpressionPdf(pdf);
+    MesureEnMarche(false);
+    SurfaceGraphe &graphe = *Acquis().ImageGraphe;
+    QTest::mouseClick(&graphe, Qt::LeftButton, Qt::NoModifier, PixelGraphe(151, 300));
+    QTest::mouseClick(&graphe, Qt::RightButton, Qt::NoModifier, PixelGraphe(401, 300));
+    const QString lecture = Acquis().LectureCurseur->toPlainText();
+    QVERIFY(lecture.startsWith(QStringLiteral("t = ")));
+    if (!laisses)
+        QTest::keyClick(&graphe, Qt::Key_Escape);
+    RepondreValeur(QStringLiteral("Lecture"));
+    Acquis().BoutonImprimer_Click();
+
+    const QImage image = PageDuPdf(pdf, m_dossier);
+    QVERIFY(!image.isNull());
+    const Page page(Acquis().ZoneCliente->size());
+    const int bleus = CompterPixels(image, page, QRect(PixelGraphe(149, 150), PixelGraphe(153, 250)), Bleuatre);
+    QCOMPARE(bleus > 20, laisses);
+    const QString texte = TexteDuPdf(pdf).simplified();
+    for (const QString &ligne : lecture.split(u'\n'))
+        QVERIFY2(texte.contains(ligne.simplified()) == laisses, qPrintable(texte));
 }
 
 QTEST_MAIN(TestImpression)

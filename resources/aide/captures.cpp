@@ -165,6 +165,21 @@ QImage CaptureAcquisitionTroisBits()
     return CaptureAcquisitionEn(QStringLiteral("3 bits"));
 }
 
+// The 3-bit sine with A on the plateau 64 and B on the plateau 192, four
+// steps above, half a period later.
+QImage CaptureCurseursTroisBits()
+{
+    PreparerEtat();
+    FenetreAcquis &fenetre = Acquis();
+    Choisir(fenetre, QStringLiteral("3 bits"));
+    Mesurer(fenetre);
+    if (SurfaceGraphe *graphe = Graphe(fenetre)) {
+        emit graphe->SourisEnfoncee(Qt::LeftButton, Qt::NoModifier, 195, 300);
+        emit graphe->SourisEnfoncee(Qt::LeftButton, Qt::ShiftModifier, 333, 300);
+    }
+    return AvecCadre(fenetre);
+}
+
 QImage CaptureGenerateur()
 {
     PreparerEtat();

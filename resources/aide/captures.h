@@ -9,6 +9,7 @@ QImage CaptureFenetrePrincipale();
 QImage CaptureMessagePort();
 QImage CaptureAcquisition();
 QImage CaptureAcquisitionTroisBits();
+QImage CaptureCurseursTroisBits();
 QImage CaptureGenerateur();
 QImage CaptureSignaux();
 QImage CaptureTrace();

@@ -46,6 +46,7 @@ const std::map<QString, Dessin> &Figures()
         {QStringLiteral("message_port"), CaptureMessagePort},
         {QStringLiteral("acquisition"), CaptureAcquisition},
         {QStringLiteral("acquisition_3bits"), CaptureAcquisitionTroisBits},
+        {QStringLiteral("curseurs_3bits"), CaptureCurseursTroisBits},
         {QStringLiteral("generateur"), CaptureGenerateur},
         {QStringLiteral("signaux"), CaptureSignaux},
         {QStringLiteral("trace"), CaptureTrace},

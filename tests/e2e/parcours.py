@@ -252,6 +252,21 @@ def acquisition(programmes):
         attendre(lambda: "enabled" in etats(imprimer) and "enabled" in etats(mesure), "the run at 1 s to end")
         egal("enabled" in etats(arreter), False, "Arrêter enabled after the run")
 
+        # A click on the graph places cursor A; its readout is read where a
+        # screen reader finds it. The status line stands 16 by 8 pixels from
+        # the graph's corner.
+        ligne_etat = mivor.trouver("text", "Ligne d'état", fenetre).get_extents(Atspi.CoordType.SCREEN)
+        xdotool("mousemove", ligne_etat.x - 16 + 188, ligne_etat.y - 8 + 290, "click", 1)
+        lecture = mivor.trouver("text", "Lecture du curseur", fenetre)
+        attendre(lambda: texte(lecture).startswith("t = ")
+                 and texte(lecture).endswith("  N = 77 (01001101)  U = 1.510 V"),
+                 "the readout of cursor A (reads %r)" % texte(lecture))
+        egal("read-only" in etats(lecture) or "editable" not in etats(lecture), True, "readout read-only")
+        # Escape, on the graph the click focused, takes the cursor away.
+        mivor.focaliser(ACQUISITION)
+        xdotool("key", "Escape")
+        attendre(lambda: "showing" not in etats(lecture) or "defunct" in etats(lecture), "the readout to go")
+
         mivor.choisir(fenetre, "Réglages", "Base de Temps", "10 s")
         attendre(lambda: texte(mivor.trouver("text", "Ligne d'état", fenetre)).endswith("10 secondes"),
                  "the 10 s base in the status line")
