@@ -12,3 +12,8 @@ QImage CaptureAcquisitionTroisBits();
 QImage CaptureGenerateur();
 QImage CaptureSignaux();
 QImage CaptureTrace();
+
+// Using the measurements and the waveform files.
+QImage FigureMesuresTableur();
+QImage CaptureMenuSignaux();
+QImage CaptureSignalOuvert();
