@@ -117,9 +117,10 @@ LectureSignal LireRangees(const QList<QByteArray> &lignes, int premiere, QChar s
         lecture.valeurs[static_cast<std::size_t>(rang - 1)] = valeur;
     }
     const int lues = static_cast<int>(lignes.size()) - premiere;
-    if (lues < NombreEchantillons)
-        return ErreurLigne(static_cast<int>(lignes.size()) + 1,
-                           QStringLiteral("fin du fichier après %1 valeurs sur %2.").arg(lues).arg(NombreEchantillons));
+    if (lues < NombreEchantillons) {
+        const QString fin = QStringLiteral("fin du fichier après %1 valeurs sur %2.").arg(lues).arg(NombreEchantillons);
+        return ErreurLigne(static_cast<int>(lignes.size()) + 1, fin);
+    }
     return lecture;
 }
 

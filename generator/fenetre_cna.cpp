@@ -189,8 +189,8 @@ void FenetreCna::ConstruireMenus()
     Nommer(Signaux->addSeparator(), QStringLiteral("separ3"));
     OuvrirSignal = Element(Signaux, QStringLiteral("OuvrirSignal"), QStringLiteral("Ouvrir un signal..."), this,
                            &FenetreCna::OuvrirSignal_Click);
-    EnregistrerSignal = Element(Signaux, QStringLiteral("EnregistrerSignal"), QStringLiteral("Enregistrer le signal..."),
-                                this, &FenetreCna::EnregistrerSignal_Click);
+    EnregistrerSignal = Element(Signaux, QStringLiteral("EnregistrerSignal"),
+                                QStringLiteral("Enregistrer le signal..."), this, &FenetreCna::EnregistrerSignal_Click);
 
     Regler = SousMenu(BarreMenus, QStringLiteral("Regler"), QStringLiteral("Réglages  "));
     BarreMenus->addMenu(Regler);
