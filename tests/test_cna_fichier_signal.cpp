@@ -328,9 +328,10 @@ void TestCnaFichierSignal::tailleLimite()
 
 void TestCnaFichierSignal::menu()
 {
+    // The generator's other items may follow.
     const QList<QAction *> actions = Cna().Signaux->actions();
     const auto impulsion = actions.indexOf(Cna().Impulsion);
-    QCOMPARE(actions.size(), impulsion + 4);
+    QVERIFY(actions.size() >= impulsion + 4);
     QVERIFY(actions[impulsion + 1]->isSeparator());
     QCOMPARE(actions[impulsion + 2], Cna().OuvrirSignal);
     QCOMPARE(actions[impulsion + 3], Cna().EnregistrerSignal);
