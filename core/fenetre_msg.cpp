@@ -6,6 +6,7 @@
 #include "core/noms_accessibles.h"
 #include "core/twips.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -13,6 +14,14 @@
 FenetreMsg &Msg() { return FenetreUnique<FenetreMsg>::Instance(); }
 bool MsgCharge() { return FenetreUnique<FenetreMsg>::EstChargee(); }
 void DechargerMsg() { FenetreUnique<FenetreMsg>::Decharger(); }
+
+void SignalerErreur(const QString &texte)
+{
+    Msg().setWindowTitle(QStringLiteral("Message d'erreur"));
+    Msg().DefinirTexte(texte);
+    QApplication::beep();
+    Msg().exec();
+}
 
 FenetreMsg::FenetreMsg()
 {

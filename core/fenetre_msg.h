@@ -5,6 +5,9 @@
 class QLabel;
 class QPushButton;
 
+// A beep, then the text in the message window captioned "Message d'erreur".
+void SignalerErreur(const QString &texte);
+
 // The message window: a caption, one text and OK. OK unloads it, so each
 // message starts afresh and is centred again.
 class FenetreMsg : public QDialog {

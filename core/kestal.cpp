@@ -67,10 +67,7 @@ namespace {
 
 void AfficherErreur(const QString &fin)
 {
-    Msg().setWindowTitle(QStringLiteral("Message d'erreur"));
-    Msg().DefinirTexte(EtatCommun.NomPort + QStringLiteral("  ") + fin);
-    QApplication::beep();
-    Msg().exec();
+    SignalerErreur(EtatCommun.NomPort + QStringLiteral("  ") + fin);
 }
 
 } // namespace

@@ -73,3 +73,11 @@ FormeSignal CalculerSignal(Signal signal)
     }
     return Sinus();
 }
+
+FormeSignal FormeDeValeurs(const ValeursSignal &valeurs)
+{
+    FormeSignal forme{static_cast<double>(PositionDeValeur(valeurs.front())), {}};
+    for (std::size_t i = 0; i < valeurs.size(); ++i)
+        forme.y[i] = PositionDeValeur(valeurs[i]);
+    return forme;
+}

@@ -23,3 +23,13 @@ struct FormeSignal {
 double Sinusoide(int positionX);
 
 FormeSignal CalculerSignal(Signal signal);
+
+// The table as the values it sends, 0 to 255, sample 51 first.
+using ValeursSignal = std::array<int, NombreEchantillons>;
+
+// Vertical position of a value on the graph, and back.
+constexpr int PositionDeValeur(int valeur) { return 280 - valeur; }
+constexpr int ValeurDePosition(int position) { return 280 - position; }
+
+// A table read from a file, drawn from its first sample.
+FormeSignal FormeDeValeurs(const ValeursSignal &valeurs);

@@ -186,6 +186,11 @@ void FenetreCna::ConstruireMenus()
                       &FenetreCna::Echelon_Click);
     Impulsion = Element(Signaux, QStringLiteral("Impulsion"), QStringLiteral("Impulsion"), this,
                         &FenetreCna::Impulsion_Click);
+    Nommer(Signaux->addSeparator(), QStringLiteral("separ3"));
+    OuvrirSignal = Element(Signaux, QStringLiteral("OuvrirSignal"), QStringLiteral("Ouvrir un signal..."), this,
+                           &FenetreCna::OuvrirSignal_Click);
+    EnregistrerSignal = Element(Signaux, QStringLiteral("EnregistrerSignal"),
+                                QStringLiteral("Enregistrer le signal..."), this, &FenetreCna::EnregistrerSignal_Click);
 
     Regler = SousMenu(BarreMenus, QStringLiteral("Regler"), QStringLiteral("Réglages  "));
     BarreMenus->addMenu(Regler);

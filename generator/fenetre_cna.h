@@ -44,6 +44,12 @@ public:
     void Echelon_Click();
     void Impulsion_Click();
 
+    // Waveform files; the two last return whether the file was read or written.
+    void OuvrirSignal_Click();
+    void EnregistrerSignal_Click();
+    bool OuvrirFichierSignal(const QString &chemin);
+    bool EnregistrerFichierSignal(const QString &chemin);
+
     // Freehand drawing
     void Tracer_Click();
     void ImageGraphe_MouseDown(Qt::MouseButtons boutons, Qt::KeyboardModifiers touches, double x, double y);
@@ -119,6 +125,8 @@ public:
     QAction *Rampe = nullptr;
     QAction *Echelon = nullptr;
     QAction *Impulsion = nullptr;
+    QAction *OuvrirSignal = nullptr;
+    QAction *EnregistrerSignal = nullptr;
     QMenu *Regler = nullptr;
     QMenu *Temps = nullptr;
     QAction *sec1 = nullptr;
@@ -148,7 +156,11 @@ private:
                              QFrame *&cadre, QLineEdit *&affichage);
     // Draws the shape in red from its start level and stores it, rounded.
     void TracerEtStocker(const FormeSignal &forme);
+    // Fills the table from the shape as the predefined signals do.
+    void AfficherForme(const FormeSignal &forme);
     void ChoisirSignal(Signal signal);
+    // The file the user picks; empty when cancelled.
+    QString DemanderFichierSignal(bool enregistrer);
     // The status line, with the time-base piece given (its leading blanks included).
     static QString LigneEtat(const QString &morceauTemps);
     void ChoisirResolution(int nbBits);

@@ -2,12 +2,17 @@
 
 #include "core/surface_graphe.h"
 
-void FenetreCna::ChoisirSignal(Signal signal)
+void FenetreCna::AfficherForme(const FormeSignal &forme)
 {
     Init();
     ImageGraphe->Effacer();
     Grille();
-    TracerEtStocker(CalculerSignal(signal));
+    TracerEtStocker(forme);
+}
+
+void FenetreCna::ChoisirSignal(Signal signal)
+{
+    AfficherForme(CalculerSignal(signal));
 }
 
 void FenetreCna::Sinus_Click() { ChoisirSignal(Signal::Sinus); }

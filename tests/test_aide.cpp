@@ -230,6 +230,11 @@ void TestAide::document_texteFrancais_data()
         QStringLiteral("DAC0808"), QStringLiteral("PD7, broche 13"), QStringLiteral("A8, broche 12"),
         QStringLiteral("scripts/flasher /dev/ttyACM0"), QStringLiteral("la sortie revient à 0 V"),
         QStringLiteral("11,0592 MHz"), QStringLiteral("mivor-boitier-avr"), QStringLiteral("--micrologiciel"),
+        // Using the measurements elsewhere, and waveforms kept in files
+        QStringLiteral("Enregistrer ou copier les mesures"), QStringLiteral("mesures-AAAA-MM-JJ-HHhMM.csv"),
+        QStringLiteral("Regressi"), QStringLiteral("LibreOffice Calc"),
+        QStringLiteral("sep=\";\", decimal=\",\", skiprows=[1]"), QStringLiteral("Ouvrir un signal..."),
+        QStringLiteral("Enregistrer le signal..."), QStringLiteral("Ligne 7 : « 256 » est hors de 0 à 255."),
     };
     for (const QString &phrase : phrases)
         QTest::newRow(qPrintable(phrase)) << phrase;
@@ -262,7 +267,8 @@ void TestAide::document_sommaire_data()
     QTest::newRow("4") << QStringLiteral("réglages, envoi, impression") << QStringLiteral("4. Le générateur de signaux");
     QTest::newRow("5") << QStringLiteral("essais, caractéristiques") << QStringLiteral("5. Le boîtier d'interface");
     QTest::newRow("6") << QStringLiteral("les adaptateurs USB") << QStringLiteral("6. Travailler sans matériel");
-    QTest::newRow("7") << QStringLiteral("Messages et dépannage") << QStringLiteral("7. Messages et dépannage");
+    QTest::newRow("7") << QStringLiteral("signaux enregistrés et ouverts") << QStringLiteral("7. Exploiter les mesures");
+    QTest::newRow("8") << QStringLiteral("Messages et dépannage") << QStringLiteral("8. Messages et dépannage");
 }
 
 // The table of contents gives the page each chapter really starts on.

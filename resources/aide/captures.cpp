@@ -1,5 +1,7 @@
 #include "captures.h"
 
+#include "figures.h"
+
 #include "acquisition/fenetre_acquis.h"
 #include "core/etat_commun.h"
 #include "core/fenetre_msg.h"
@@ -12,11 +14,15 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLinearGradient>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtMath>
 
@@ -242,4 +248,65 @@ QImage CaptureTrace()
         emit graphe->SourisRelachee(Qt::LeftButton, Qt::NoModifier, 280, y(280));
     }
     return AvecCadre(fenetre);
+}
+
+// The samples of the run the acquisition capture makes, laid out as a
+// spreadsheet shows them once opened or pasted.
+QImage FigureMesuresTableur()
+{
+    CaptureAcquisition();
+    return DessinerMesuresTableur(Acquis().Mesures());
+}
+
+// The generator with "Signaux" open, its menu drawn below its title. Opening
+// the menu redraws the table in yellow, as on screen.
+QImage CaptureMenuSignaux()
+{
+    PreparerEtat();
+    DechargerCna();
+    FenetreCna &fenetre = Cna();
+    fenetre.show();
+    fenetre.Signaux->popup(fenetre.mapToGlobal(QPoint()));
+    QCoreApplication::processEvents();
+    const QPixmap menu = fenetre.Signaux->grab();
+    fenetre.Signaux->hide();
+    const QRect titre = fenetre.BarreMenus->actionGeometry(fenetre.Signaux->menuAction());
+    QImage image = AvecCadre(fenetre);
+    QPainter peintre(&image);
+    peintre.drawPixmap(QPointF(Bordure + titre.left(), Bordure + HauteurTitre + titre.bottom() + 1), menu);
+    peintre.end();
+    return image;
+}
+
+namespace {
+
+// What the guide's formula fills column A with: a square wave from its first
+// three odd harmonics, rounded half away from zero as a spreadsheet does.
+QByteArray ColonneTroisHarmoniques()
+{
+    QByteArray colonne;
+    for (int ligne = 1; ligne <= 300; ++ligne) {
+        const double x = M_PI * (ligne - 1);
+        const double somme = std::sin(x / 150) + std::sin(x / 50) / 3 + std::sin(x / 30) / 5;
+        colonne += QByteArray::number(std::lround(127.5 + 120 * somme)) + "\r\n";
+    }
+    return colonne;
+}
+
+} // namespace
+
+// The column the guide's spreadsheet formula gives, opened in the generator
+// as a user would open it.
+QImage CaptureSignalOuvert()
+{
+    PreparerEtat();
+    DechargerCna();
+    const QTemporaryDir dossier;
+    const QString chemin = dossier.filePath(QStringLiteral("signal.csv"));
+    QFile fichier(chemin);
+    if (fichier.open(QIODevice::WriteOnly))
+        fichier.write(ColonneTroisHarmoniques());
+    fichier.close();
+    Cna().OuvrirFichierSignal(chemin);
+    return AvecCadre(Cna());
 }

@@ -13,3 +13,8 @@ QImage CaptureCurseursTroisBits();
 QImage CaptureGenerateur();
 QImage CaptureSignaux();
 QImage CaptureTrace();
+
+// Using the measurements and the waveform files.
+QImage FigureMesuresTableur();
+QImage CaptureMenuSignaux();
+QImage CaptureSignalOuvert();

@@ -1,5 +1,7 @@
 #include "figures.h"
 
+#include "core/mesures_acquis.h"
+
 #include <QLineF>
 #include <QLocale>
 #include <QPainter>
@@ -515,5 +517,102 @@ QImage FigureBoucleControleur()
                          "partent aussi vite que la ligne le permet (environ 960 par seconde à 9600 bauds). Si elle "
                          "restait bloquée plus de 0,12 s, le chien de garde redémarrerait la puce : la sortie reviendrait à 0 V."),
           11);
+    return toile.Terminer();
+}
+
+namespace {
+
+constexpr int LignesMontrees = 9;
+
+// Columns A to C with their letters and row numbers, rows 1 to 9 and an
+// ellipsis: the names, the units, then the first samples.
+void Feuille(QPainter &p, const QRectF &zone, const std::vector<Echantillon> &echantillons)
+{
+    const QLocale francais(QLocale::French, QLocale::France);
+    const qreal numeros = 30;
+    const qreal largeur = (zone.width() - numeros) / 3;
+    const qreal hauteur = zone.height() / (LignesMontrees + 2);
+    const auto cellule = [&](int colonne, int ligne) {
+        return QRectF(zone.left() + numeros + colonne * largeur, zone.top() + ligne * hauteur, largeur, hauteur);
+    };
+    p.save();
+    p.setPen(QPen(QColor(190, 190, 190), 1));
+    for (int ligne = 0; ligne <= LignesMontrees + 1; ++ligne) {
+        p.fillRect(QRectF(zone.left(), zone.top() + ligne * hauteur, numeros, hauteur), GrisPale);
+        for (int colonne = 0; colonne < 3; ++colonne) {
+            if (ligne == 0)
+                p.fillRect(cellule(colonne, 0), GrisPale);
+            p.drawRect(cellule(colonne, ligne));
+        }
+        p.drawRect(QRectF(zone.left(), zone.top() + ligne * hauteur, numeros, hauteur));
+    }
+    p.restore();
+    const QStringList lettres = {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")};
+    for (int colonne = 0; colonne < 3; ++colonne)
+        Texte(p, cellule(colonne, 0), lettres[colonne], 11);
+    const QStringList noms = {QStringLiteral("t"), QStringLiteral("N"), QStringLiteral("U")};
+    const QStringList unites = {QStringLiteral("s"), QString(), QStringLiteral("V")};
+    for (int ligne = 1; ligne <= LignesMontrees + 1; ++ligne) {
+        const QString numero = ligne <= LignesMontrees ? QString::number(ligne) : QStringLiteral("…");
+        Texte(p, QRectF(zone.left(), zone.top() + ligne * hauteur, numeros, hauteur), numero, 10);
+    }
+    for (int colonne = 0; colonne < 3; ++colonne) {
+        Texte(p, cellule(colonne, 1).adjusted(4, 0, -4, 0), noms[colonne], 11, Qt::AlignLeft | Qt::AlignVCenter);
+        Texte(p, cellule(colonne, 2).adjusted(4, 0, -4, 0), unites[colonne], 11, Qt::AlignLeft | Qt::AlignVCenter);
+    }
+    for (int ligne = 3; ligne <= LignesMontrees; ++ligne) {
+        const auto rang = static_cast<std::size_t>(ligne - 3);
+        if (rang >= echantillons.size())
+            break;
+        const Echantillon &e = echantillons[rang];
+        const QStringList valeurs = {francais.toString(e.t, 'f', 3), QString::number(e.valeur),
+                                     francais.toString(e.valeur * 5.0 / 255, 'f', 3)};
+        for (int colonne = 0; colonne < 3; ++colonne)
+            Texte(p, cellule(colonne, ligne).adjusted(4, 0, -4, 0), valeurs[colonne], 11,
+                  Qt::AlignRight | Qt::AlignVCenter);
+    }
+}
+
+// U against t, as a spreadsheet's XY chart or a plot draws it.
+void Courbe(QPainter &p, const QRectF &zone, const std::vector<Echantillon> &echantillons)
+{
+    const QRectF trace = zone.adjusted(44, 10, -10, -34);
+    const double duree = echantillons.empty() ? 1 : std::max(echantillons.back().t, 1e-3);
+    const auto point = [&](double t, double u) {
+        return QPointF(trace.left() + t / duree * trace.width(), trace.bottom() - u / 5 * trace.height());
+    };
+    p.save();
+    p.setPen(QPen(QColor(215, 215, 215), 1));
+    for (int volts = 0; volts <= 5; ++volts)
+        p.drawLine(point(0, volts), point(duree, volts));
+    p.setPen(QPen(Encre, 1.2));
+    p.drawLine(trace.bottomLeft(), trace.bottomRight());
+    p.drawLine(trace.bottomLeft(), trace.topLeft());
+    QPolygonF ligne;
+    for (const Echantillon &e : echantillons)
+        ligne << point(e.t, e.valeur * 5.0 / 255);
+    p.setPen(QPen(QColor(31, 119, 180), 1.6));
+    p.drawPolyline(ligne);
+    p.restore();
+    const QLocale francais(QLocale::French, QLocale::France);
+    for (int volts = 0; volts <= 5; ++volts)
+        Texte(p, QRectF(trace.left() - 30, point(0, volts).y() - 8, 24, 16), QString::number(volts), 10,
+              Qt::AlignRight | Qt::AlignVCenter);
+    for (int quart = 0; quart <= 4; ++quart) {
+        const double t = duree * quart / 4;
+        Texte(p, QRectF(point(t, 0).x() - 30, trace.bottom() + 4, 60, 14), francais.toString(t, 'f', 2), 10);
+    }
+    Texte(p, QRectF(trace.left(), trace.bottom() + 18, trace.width(), 14), QStringLiteral("t (s)"), 11);
+    Texte(p, QRectF(zone.left(), trace.top() - 8, 40, 14), QStringLiteral("U (V)"), 11, Qt::AlignLeft);
+}
+
+} // namespace
+
+QImage DessinerMesuresTableur(const MesuresAcquis &mesures)
+{
+    Toile toile(640, 250);
+    QPainter &p = toile.peintre;
+    Feuille(p, QRectF(10, 10, 270, 230), mesures.Echantillons());
+    Courbe(p, QRectF(300, 10, 330, 230), mesures.Echantillons());
     return toile.Terminer();
 }

@@ -2,6 +2,8 @@
 
 #include <QImage>
 
+class MesuresAcquis;
+
 // Figures of the guide, drawn for it at three times screen resolution so that
 // they stay sharp on paper. Their logical size is that of a 96 dpi screen.
 QImage FigureEchelles();
@@ -12,3 +14,7 @@ QImage FigureEntreeProtegee();
 QImage FigureCable();
 QImage FigureBouclage();
 QImage FigureBoucleControleur();
+
+// A run's samples as a spreadsheet shows them, the first rows beside the
+// chart of U against t.
+QImage DessinerMesuresTableur(const MesuresAcquis &mesures);

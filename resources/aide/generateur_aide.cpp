@@ -50,6 +50,9 @@ const std::map<QString, Dessin> &Figures()
         {QStringLiteral("generateur"), CaptureGenerateur},
         {QStringLiteral("signaux"), CaptureSignaux},
         {QStringLiteral("trace"), CaptureTrace},
+        {QStringLiteral("mesures_tableur"), FigureMesuresTableur},
+        {QStringLiteral("menu_signaux"), CaptureMenuSignaux},
+        {QStringLiteral("signal_ouvert"), CaptureSignalOuvert},
     };
     return figures;
 }
