@@ -163,6 +163,8 @@ void FenetreAcquis::CreerBandeau()
     BoutonImprimer->setToolTip(QStringLiteral("Imprimer la courbe"));
     BoutonImprimer->setEnabled(false);
     connect(BoutonImprimer, &QPushButton::clicked, this, &FenetreAcquis::BoutonImprimer_Click);
+
+    CreerBoutonEnregistrer();
 }
 
 void FenetreAcquis::CreerTimers()
@@ -299,6 +301,7 @@ void FenetreAcquis::Repere()
     ImageGraphe->Ligne(50, 135, 555, 135, VertPleineEchelle);
     m_mesures.Effacer();
     BoutonImprimer->setEnabled(false);
+    ActiverEnregistrement(false);
 }
 
 void FenetreAcquis::ArmerDecompte()
@@ -338,6 +341,7 @@ void FenetreAcquis::TerminerMesure()
     BoutonAnnulStop->setEnabled(false);
     BoutonMesure->setEnabled(true);
     BoutonImprimer->setEnabled(true);
+    ActiverEnregistrement(true);
 }
 
 void FenetreAcquis::TimerEchelle_Timer()
@@ -362,6 +366,7 @@ void FenetreAcquis::BoutonAnnulStop_Click()
     TimerEchelle->stop();
     BoutonAnnulStop->setEnabled(false);
     BoutonMesure->setEnabled(true);
+    ActiverEnregistrement(!m_mesures.EstVide());
 }
 
 void FenetreAcquis::BoutonImprimer_Click()

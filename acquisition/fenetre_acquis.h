@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/mesures_acquis.h"
+#include "core/rendu_graphe.h"
 
 #include <QDialog>
 #include <QElapsedTimer>
@@ -51,6 +52,18 @@ public:
 
     void BoutonImprimer_Click();
 
+    // Saving and copying what was measured
+    void BoutonEnregistrer_Click();
+    void EnregistrerMesures_Click();
+    void CopierMesures_Click();
+    void EnregistrerGraphique_Click();
+    void CopierGraphique_Click();
+    // Write the file, or tell the user in the message window why not.
+    bool EnregistrerMesuresSous(const QString &chemin);
+    bool EnregistrerGraphiqueSous(const QString &chemin);
+    // The graph as the printout shows it.
+    SourceGraphe Graphique();
+
     // The samples of the run on the graph; empty once the graph is cleared.
     const MesuresAcquis &Mesures() const { return m_mesures; }
 
@@ -80,6 +93,12 @@ public:
     QPushButton *BoutonMesure = nullptr;
     QPushButton *BoutonAnnulStop = nullptr;
     QPushButton *BoutonImprimer = nullptr;
+    QPushButton *BoutonEnregistrer = nullptr;
+    QMenu *MenuEnregistrer = nullptr;
+    QAction *EnregistrerMesures = nullptr;
+    QAction *CopierMesures = nullptr;
+    QAction *EnregistrerGraphique = nullptr;
+    QAction *CopierGraphique = nullptr;
     QTimer *Timer = nullptr;
     QTimer *TimerEchelle = nullptr;
 
@@ -92,6 +111,10 @@ private:
     void CreerGraphe();
     void CreerBandeau();
     void CreerTimers();
+    void CreerBoutonEnregistrer();
+    QAction *AjouterExport(const QString &nom, const QString &texte, void (FenetreAcquis::*gestionnaire)());
+    // The save button and its items, shortcuts included.
+    void ActiverEnregistrement(bool actif);
     QAction *AjouterChoix(QMenu *menu, const QString &nom, const QString &texte,
                           void (FenetreAcquis::*gestionnaire)());
 

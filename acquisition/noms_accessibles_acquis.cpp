@@ -13,6 +13,7 @@ const TableNomsAccessibles &TableAccessiblesAcquis()
         {QStringLiteral("BoutonMesure"), QStringLiteral("Mesure"), QStringLiteral("Commencer une mesure")},
         {QStringLiteral("BoutonAnnulStop"), QStringLiteral("Arrêter"), QStringLiteral("Arrêter la mesure")},
         {QStringLiteral("BoutonImprimer"), QStringLiteral("Imprimer la courbe"), {}},
+        {QStringLiteral("BoutonEnregistrer"), QStringLiteral("Enregistrer ou copier les mesures"), {}},
     };
     return table;
 }

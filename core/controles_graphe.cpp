@@ -9,6 +9,13 @@
 
 namespace {
 
+const QString TexteInitialTitre = QStringLiteral("Titre du tracé");
+
+QColor BordureTitre(const QPalette &palette)
+{
+    return palette.window().color().darker(140);
+}
+
 // The title box is only ever seen on paper. The usual frame of a text box
 // carries a faint translucent shadow, and a page with anything translucent is
 // turned into one picture on its way to a PostScript printer: this frame is
@@ -24,7 +31,7 @@ public:
         }
         peintre->save();
         peintre->setRenderHint(QPainter::Antialiasing);
-        peintre->setPen(option->palette.window().color().darker(140));
+        peintre->setPen(BordureTitre(option->palette));
         peintre->setBrush(Qt::NoBrush);
         peintre->drawRoundedRect(QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5), 2, 2);
         peintre->restore();
@@ -51,7 +58,7 @@ QLineEdit *CreerLigneEtat(QWidget *parent, const QRect &zone)
 
 QLineEdit *CreerTitre(QWidget *parent, const QRect &zone)
 {
-    auto *titre = new QLineEdit(QStringLiteral("Titre du tracé"), parent);
+    auto *titre = new QLineEdit(TexteInitialTitre, parent);
     titre->setObjectName(QStringLiteral("TextTitre"));
     titre->setGeometry(zone);
     QFont gras = titre->font();
@@ -63,4 +70,13 @@ QLineEdit *CreerTitre(QWidget *parent, const QRect &zone)
     titre->setStyle(style);
     titre->hide();
     return titre;
+}
+
+std::optional<TitreGraphe> TitreDuGraphe(const QLineEdit &titre, const QWidget &graphe)
+{
+    if (titre.text().isEmpty() || titre.text() == TexteInitialTitre)
+        return std::nullopt;
+    const QWidget *fenetre = graphe.window();
+    const QPoint coin = graphe.mapFrom(fenetre, titre.mapTo(fenetre, QPoint())) - graphe.contentsRect().topLeft();
+    return TitreGraphe{titre.text(), QRect(coin, titre.size()), titre.font(), BordureTitre(titre.palette())};
 }

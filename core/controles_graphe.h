@@ -1,6 +1,9 @@
 #pragma once
 
+#include "core/rendu_graphe.h"
+
 #include <QRect>
+#include <optional>
 
 class QLineEdit;
 class QWidget;
@@ -12,3 +15,7 @@ QLineEdit *CreerLigneEtat(QWidget *parent, const QRect &zone);
 
 // The bold title box, "TextTitre", hidden until a page is printed.
 QLineEdit *CreerTitre(QWidget *parent, const QRect &zone);
+
+// The title box as a picture of the graph carries it, in the graph's pixels:
+// only once it holds a title of the user's, not its initial text.
+std::optional<TitreGraphe> TitreDuGraphe(const QLineEdit &titre, const QWidget &graphe);

@@ -186,6 +186,9 @@ void FenetreCna::ConstruireMenus()
                       &FenetreCna::Echelon_Click);
     Impulsion = Element(Signaux, QStringLiteral("Impulsion"), QStringLiteral("Impulsion"), this,
                         &FenetreCna::Impulsion_Click);
+    Nommer(Signaux->addSeparator(), QStringLiteral("separCopie"));
+    CopierGraphique = Element(Signaux, QStringLiteral("CopierGraphique"), QStringLiteral("Copier le graphique"),
+                              this, &FenetreCna::CopierGraphique_Click);
 
     Regler = SousMenu(BarreMenus, QStringLiteral("Regler"), QStringLiteral("Réglages  "));
     BarreMenus->addMenu(Regler);

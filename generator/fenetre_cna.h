@@ -43,6 +43,7 @@ public:
     void Rampe_Click();
     void Echelon_Click();
     void Impulsion_Click();
+    void CopierGraphique_Click();
 
     // Freehand drawing
     void Tracer_Click();
@@ -119,6 +120,7 @@ public:
     QAction *Rampe = nullptr;
     QAction *Echelon = nullptr;
     QAction *Impulsion = nullptr;
+    QAction *CopierGraphique = nullptr;
     QMenu *Regler = nullptr;
     QMenu *Temps = nullptr;
     QAction *sec1 = nullptr;

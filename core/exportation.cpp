@@ -1,0 +1,84 @@
+#include "core/exportation.h"
+
+#include "core/controles_graphe.h"
+#include "core/ecriture_fichier.h"
+#include "core/fenetre_msg.h"
+#include "core/fenetres.h"
+#include "core/impression.h"
+#include "core/surface_graphe.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QStandardPaths>
+
+namespace {
+
+QString TexteFiltre(const FiltreFichier &filtre)
+{
+    return QStringLiteral("%1 (*.%2)").arg(filtre.libelle, filtre.extension);
+}
+
+bool ExtensionOfferte(const QString &chemin, const QList<FiltreFichier> &filtres)
+{
+    const QString extension = QFileInfo(chemin).suffix();
+    return std::any_of(filtres.begin(), filtres.end(), [&extension](const FiltreFichier &filtre) {
+        return extension.compare(filtre.extension, Qt::CaseInsensitive) == 0;
+    });
+}
+
+} // namespace
+
+QString DemanderCheminEnregistrement(QWidget *parent, const QString &titre, const QString &nomPropose,
+                                     const QList<FiltreFichier> &filtres)
+{
+    QStringList textes;
+    for (const FiltreFichier &filtre : filtres)
+        textes << TexteFiltre(filtre);
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QString choisi = textes.value(0);
+    QString chemin = QFileDialog::getSaveFileName(parent, titre, QDir(documents).filePath(nomPropose),
+                                                  textes.join(QStringLiteral(";;")), &choisi);
+    if (chemin.isEmpty() || ExtensionOfferte(chemin, filtres))
+        return chemin;
+    const auto indice = std::max<qsizetype>(0, textes.indexOf(choisi));
+    return chemin + QLatin1Char('.') + filtres.value(indice).extension;
+}
+
+bool EcrireOuSignaler(const QString &chemin, const QByteArray &contenu)
+{
+    QString raison;
+    if (EcrireFichier(chemin, contenu, raison))
+        return true;
+    Msg().setWindowTitle(QStringLiteral("Message d'erreur"));
+    Msg().DefinirTexte(QStringLiteral("Le fichier %1 n'a pas pu être enregistré (%2). Rien n'est perdu : "
+                                      "choisir un autre dossier ou un autre nom.")
+                           .arg(QDir::toNativeSeparators(chemin), raison));
+    QApplication::beep();
+    Msg().exec();
+    return false;
+}
+
+void CopierTexte(const QString &texte)
+{
+    QApplication::clipboard()->setText(texte);
+}
+
+void CopierImage(const QImage &image)
+{
+    QApplication::clipboard()->setImage(image);
+}
+
+SourceGraphe SourceDuGraphe(const SurfaceGraphe &surface, QWidget &fenetre, const QLineEdit *titre)
+{
+    SourceGraphe source;
+    source.enregistrement = &surface.Enregistrement();
+    source.taille = surface.Image().size();
+    if (titre)
+        source.titre = TitreDuGraphe(*titre, surface);
+    source.poucesParPixel = PoucesParPixelImprime(fenetre);
+    return source;
+}
