@@ -260,15 +260,16 @@ void TestGrapheImage::pdf_vectorielALaTailleImprimee()
     QVERIFY2(qAbs(page.width() - attendu.width()) < 1 && qAbs(page.height() - attendu.height()) < 1,
              qPrintable(QStringLiteral("%1 x %2").arg(page.width()).arg(page.height())));
 
-    // At 4 dots per graph pixel, the point is where it was drawn.
-    const int ppp = qRound(4 / source.poucesParPixel);
-    const QImage rendu = RenduPdf(chemin, m_dossier, ppp);
+    // At about 4 dots per graph pixel, the point is where it was drawn.
+    const QImage rendu = RenduPdf(chemin, m_dossier, qRound(4 / source.poucesParPixel));
     QVERIFY(!rendu.isNull());
-    const QRect rouge = Etendue(rendu, rendu.rect(), Rouge);
-    QVERIFY2(qAbs(rouge.center().x() - (PointRouge.x() * 4 + 2)) <= 2
-                 && qAbs(rouge.center().y() - (PointRouge.y() * 4 + 2)) <= 2,
-             qPrintable(QStringLiteral("%1,%2").arg(rouge.center().x()).arg(rouge.center().y())));
-    QVERIFY(Blanc(rendu.pixel(300 * 4, 200 * 4)));
+    const double echelle = double(rendu.width()) / TailleGraphe.width();
+    const QPointF centre = (QPointF(PointRouge) + QPointF(0.5, 0.5)) * echelle;
+    const QRectF rouge = Etendue(rendu, rendu.rect(), Rouge);
+    QVERIFY2(QLineF(rouge.center(), centre).length() <= 2,
+             qPrintable(QStringLiteral("%1,%2 for %3,%4").arg(rouge.center().x()).arg(rouge.center().y())
+                            .arg(centre.x()).arg(centre.y())));
+    QVERIFY(Blanc(rendu.pixel(QPointF(300 * echelle, 200 * echelle).toPoint())));
 }
 
 void TestGrapheImage::formatParExtension_data()
