@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QStandardPaths>
+#include <algorithm>
 
 namespace {
 
@@ -38,9 +39,11 @@ QString DemanderCheminEnregistrement(QWidget *parent, const QString &titre, cons
     QStringList textes;
     for (const FiltreFichier &filtre : filtres)
         textes << TexteFiltre(filtre);
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QDir dossier(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    if (!dossier.exists())
+        dossier = QDir::home();
     QString choisi = textes.value(0);
-    QString chemin = QFileDialog::getSaveFileName(parent, titre, QDir(documents).filePath(nomPropose),
+    QString chemin = QFileDialog::getSaveFileName(parent, titre, dossier.filePath(nomPropose),
                                                   textes.join(QStringLiteral(";;")), &choisi);
     if (chemin.isEmpty() || ExtensionOfferte(chemin, filtres))
         return chemin;
@@ -54,9 +57,7 @@ bool EcrireOuSignaler(const QString &chemin, const QByteArray &contenu)
     if (EcrireFichier(chemin, contenu, raison))
         return true;
     Msg().setWindowTitle(QStringLiteral("Message d'erreur"));
-    Msg().DefinirTexte(QStringLiteral("Le fichier %1 n'a pas pu être enregistré (%2). Rien n'est perdu : "
-                                      "choisir un autre dossier ou un autre nom.")
-                           .arg(QDir::toNativeSeparators(chemin), raison));
+    Msg().DefinirTexte(QStringLiteral("Fichier non enregistré : %1.").arg(raison));
     QApplication::beep();
     Msg().exec();
     return false;

@@ -24,7 +24,8 @@ QString DemanderCheminEnregistrement(QWidget *parent, const QString &titre, cons
                                      const QList<FiltreFichier> &filtres);
 
 // Writes the file; when it cannot be written the user is told why in the
-// message window, and false comes back.
+// message window, and false comes back. What the window holds stays there, to
+// be saved under another name.
 bool EcrireOuSignaler(const QString &chemin, const QByteArray &contenu);
 
 void CopierTexte(const QString &texte);

@@ -1,5 +1,6 @@
 #include "acquisition/fenetre_acquis.h"
 #include "core/etat_commun.h"
+#include "core/fenetre_msg.h"
 #include "core/fenetres.h"
 #include "core/kestal.h"
 #include "core/surface_graphe.h"
@@ -14,6 +15,7 @@
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
@@ -340,11 +342,22 @@ void TestAcquisExport::enregistrerMesures_impossible()
     Echantillonner(8);
     f.BoutonAnnulStop_Click();
 
-    const QString chemin = m_dossier.filePath(QStringLiteral("absent/mesures.csv"));
-    TemoinMessages temoin;
-    QVERIFY(!f.EnregistrerMesuresSous(chemin));
-    QCOMPARE(temoin.Titres(), QStringList{QStringLiteral("Message d'erreur")});
-    QVERIFY2(temoin.Textes().value(0).contains(chemin), qPrintable(temoin.Textes().value(0)));
+    QString titre;
+    QString texte;
+    bool texteEntier = false;
+    QuandModal([&](QWidget *modal) {
+        auto *msg = qobject_cast<FenetreMsg *>(modal);
+        if (!msg)
+            return;
+        titre = msg->windowTitle();
+        texte = msg->TexteAffiche();
+        texteEntier = msg->Texte->heightForWidth(msg->Texte->width()) <= msg->Texte->height();
+        msg->BPOK_Click();
+    });
+    QVERIFY(!f.EnregistrerMesuresSous(m_dossier.filePath(QStringLiteral("absent/mesures.csv"))));
+    QCOMPARE(titre, QStringLiteral("Message d'erreur"));
+    QCOMPARE(texte, QStringLiteral("Fichier non enregistré : le dossier n'existe pas."));
+    QVERIFY2(texteEntier, "the message does not fit in its window");
     // Nothing is lost: the run can be saved elsewhere.
     QCOMPARE(f.Mesures().Echantillons().size(), std::size_t(8));
     QVERIFY(f.BoutonEnregistrer->isEnabled());

@@ -128,20 +128,22 @@ void TestTableauMesures::ecriture_octetsExacts()
 void TestTableauMesures::ecriture_impossible_data()
 {
     QTest::addColumn<QString>("nom");
-    QTest::newRow("folder that does not exist") << "absent/mesures.csv";
-    QTest::newRow("a folder, not a file") << "dossier";
+    QTest::addColumn<QString>("raison");
+    QTest::newRow("folder that does not exist") << "absent/mesures.csv" << "le dossier n'existe pas";
+    QTest::newRow("a folder, not a file") << "dossier" << "ce nom est celui d'un dossier";
 }
 
 void TestTableauMesures::ecriture_impossible()
 {
     QFETCH(QString, nom);
+    QFETCH(QString, raison);
 
     QTemporaryDir dossier;
     QVERIFY(dossier.isValid());
     QVERIFY(QDir(dossier.path()).mkdir(QStringLiteral("dossier")));
-    QString raison;
-    QVERIFY(!EcrireFichier(dossier.filePath(nom), QByteArray("t;N;U\r\n"), raison));
-    QVERIFY(!raison.isEmpty());
+    QString dite;
+    QVERIFY(!EcrireFichier(dossier.filePath(nom), QByteArray("t;N;U\r\n"), dite));
+    QCOMPARE(dite, raison);
     QVERIFY(QFileInfo(dossier.filePath(QStringLiteral("dossier"))).isDir());
 }
 
