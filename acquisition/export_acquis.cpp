@@ -46,7 +46,8 @@ void FenetreAcquis::CreerBoutonEnregistrer()
 
     MenuEnregistrer = new QMenu(BoutonEnregistrer);
     MenuEnregistrer->setObjectName(QStringLiteral("MenuEnregistrer"));
-    EnregistrerMesures = AjouterExport(QStringLiteral("EnregistrerMesures"), QStringLiteral("Enregistrer les mesures..."),
+    EnregistrerMesures = AjouterExport(QStringLiteral("EnregistrerMesures"),
+                                       QStringLiteral("Enregistrer les mesures..."),
                                        &FenetreAcquis::EnregistrerMesures_Click);
     EnregistrerMesures->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     CopierMesures = AjouterExport(QStringLiteral("CopierMesures"), QStringLiteral("Copier les mesures"),

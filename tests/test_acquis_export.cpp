@@ -145,8 +145,8 @@ void TestAcquisExport::initTestCase()
     // The dialogs open in a documents folder that is not the user's.
     qputenv("HOME", m_maison.path().toLocal8Bit());
     QVERIFY(QDir(m_maison.path()).mkpath(QStringLiteral("Documents")));
-    m_boitier = std::make_unique<ProcessusBoitier>(qEnvironmentVariable("MIVOR_BOITIER"),
-                                                   QStringList{QStringLiteral("--entree"), QStringLiteral("triangle:2")});
+    const QStringList triangle{QStringLiteral("--entree"), QStringLiteral("triangle:2")};
+    m_boitier = std::make_unique<ProcessusBoitier>(qEnvironmentVariable("MIVOR_BOITIER"), triangle);
     QVERIFY(!m_boitier->Esclave().isEmpty());
     qputenv("MIVOR_COM1", m_boitier->Esclave().toLocal8Bit());
     Main();
@@ -327,7 +327,8 @@ void TestAcquisExport::enregistrerMesures_dialogue()
 
     QCOMPARE(dossierPropose, QDir(m_maison.path()).filePath(QStringLiteral("Documents")));
     QCOMPARE(nomPropose, NomFichierMesures(f.Mesures().Reglages().debut));
-    QVERIFY(QRegularExpression(QStringLiteral("^mesures-\\d{4}-\\d\\d-\\d\\d-\\d\\dh\\d\\d\\.csv$")).match(nomPropose).hasMatch());
+    const QRegularExpression forme(QStringLiteral("^mesures-\\d{4}-\\d\\d-\\d\\d-\\d\\dh\\d\\d\\.csv$"));
+    QVERIFY(forme.match(nomPropose).hasMatch());
     const QByteArray contenu = Lire(m_dossier.filePath(enregistre));
     QCOMPARE(contenu, TexteMesures(f.Mesures(), FormatFichier()).toUtf8());
     QVERIFY(contenu.startsWith("t,N,U\r\ns,,V\r\n"));

@@ -192,7 +192,8 @@ void TestGrapheImage::png_dessinALEchelle()
     const QRect surEcran = Etendue(ecran, zoneTexte, Fonce);
     const QRect surImage = Etendue(image, Echelle(zoneTexte, k), Fonce);
     QVERIFY(!surEcran.isEmpty());
-    QVERIFY2(qAbs(surImage.width() - surEcran.width() * k) <= 2 * k && qAbs(surImage.height() - surEcran.height() * k) <= 2 * k,
+    QVERIFY2(qAbs(surImage.width() - surEcran.width() * k) <= 2 * k
+                 && qAbs(surImage.height() - surEcran.height() * k) <= 2 * k,
              qPrintable(QStringLiteral("%1x%2 against %3x%4 × %5").arg(surImage.width()).arg(surImage.height())
                             .arg(surEcran.width()).arg(surEcran.height()).arg(k)));
 }

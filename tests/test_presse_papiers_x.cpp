@@ -96,7 +96,8 @@ void TestPressePapiersX::enfant_mesures()
     MesureComplete();
     Acquis().CopierMesures->trigger();
 
-    const QStringList lignes = QString::fromUtf8(LireParXclip(QStringLiteral("UTF8_STRING"))).split(u'\n', Qt::SkipEmptyParts);
+    const QString texte = QString::fromUtf8(LireParXclip(QStringLiteral("UTF8_STRING")));
+    const QStringList lignes = texte.split(u'\n', Qt::SkipEmptyParts);
     QCOMPARE(lignes.size(), 502);
     QCOMPARE(lignes[0], QStringLiteral("t\tN\tU"));
     QCOMPARE(lignes[1], QStringLiteral("s\t\tV"));
