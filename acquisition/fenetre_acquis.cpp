@@ -168,6 +168,8 @@ void FenetreAcquis::CreerBandeau()
     BoutonImprimer->setToolTip(QStringLiteral("Imprimer la courbe"));
     BoutonImprimer->setEnabled(false);
     connect(BoutonImprimer, &QPushButton::clicked, this, &FenetreAcquis::BoutonImprimer_Click);
+
+    CreerBoutonEnregistrer();
 }
 
 void FenetreAcquis::CreerTimers()
@@ -293,6 +295,7 @@ void FenetreAcquis::Repere()
     m_curseurs = {};
     AfficherCurseurs();
     BoutonImprimer->setEnabled(false);
+    ActiverEnregistrement(false);
 }
 
 void FenetreAcquis::DessinerGrapheVide()
@@ -387,6 +390,7 @@ void FenetreAcquis::TerminerMesure()
     BoutonAnnulStop->setEnabled(false);
     BoutonMesure->setEnabled(true);
     BoutonImprimer->setEnabled(true);
+    ActiverEnregistrement(true);
 }
 
 void FenetreAcquis::TimerEchelle_Timer()
@@ -416,6 +420,7 @@ void FenetreAcquis::BoutonAnnulStop_Click()
     TimerEchelle->stop();
     BoutonAnnulStop->setEnabled(false);
     BoutonMesure->setEnabled(true);
+    ActiverEnregistrement(!m_mesures.EstVide());
 }
 
 void FenetreAcquis::BoutonImprimer_Click()

@@ -2,6 +2,7 @@
 
 #include "core/lecture_curseurs.h"
 #include "core/mesures_acquis.h"
+#include "core/rendu_graphe.h"
 
 #include <QDialog>
 #include <QElapsedTimer>
@@ -58,6 +59,17 @@ public:
     void ImageGraphe_MouseDown(Qt::MouseButtons boutons, Qt::KeyboardModifiers touches, double x, double y);
     void RelierPoints_Click();
     const Curseurs &CurseursPlaces() const { return m_curseurs; }
+    // Saving and copying what was measured
+    void BoutonEnregistrer_Click();
+    void EnregistrerMesures_Click();
+    void CopierMesures_Click();
+    void EnregistrerGraphique_Click();
+    void CopierGraphique_Click();
+    // Write the file, or tell the user in the message window why not.
+    bool EnregistrerMesuresSous(const QString &chemin);
+    bool EnregistrerGraphiqueSous(const QString &chemin);
+    // The graph as the printout shows it.
+    SourceGraphe Graphique();
 
     // The samples of the run on the graph; empty once the graph is cleared.
     const MesuresAcquis &Mesures() const { return m_mesures; }
@@ -90,6 +102,12 @@ public:
     QPushButton *BoutonAnnulStop = nullptr;
     QPushButton *BoutonImprimer = nullptr;
     QPlainTextEdit *LectureCurseur = nullptr;
+    QPushButton *BoutonEnregistrer = nullptr;
+    QMenu *MenuEnregistrer = nullptr;
+    QAction *EnregistrerMesures = nullptr;
+    QAction *CopierMesures = nullptr;
+    QAction *EnregistrerGraphique = nullptr;
+    QAction *CopierGraphique = nullptr;
     QTimer *Timer = nullptr;
     QTimer *TimerEchelle = nullptr;
 
@@ -103,6 +121,10 @@ private:
     void CreerGraphe();
     void CreerBandeau();
     void CreerTimers();
+    void CreerBoutonEnregistrer();
+    QAction *AjouterExport(const QString &nom, const QString &texte, void (FenetreAcquis::*gestionnaire)());
+    // The save button and its items, shortcuts included.
+    void ActiverEnregistrement(bool actif);
     QAction *AjouterChoix(QMenu *menu, const QString &nom, const QString &texte,
                           void (FenetreAcquis::*gestionnaire)());
 

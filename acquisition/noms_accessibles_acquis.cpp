@@ -15,6 +15,7 @@ const TableNomsAccessibles &TableAccessiblesAcquis()
         {QStringLiteral("BoutonImprimer"), QStringLiteral("Imprimer la courbe"), {}},
         {QStringLiteral("LectureCurseur"), QStringLiteral("Lecture du curseur"),
          QStringLiteral("Temps, valeur et tension sous le curseur A, puis les écarts jusqu'au curseur B")},
+        {QStringLiteral("BoutonEnregistrer"), QStringLiteral("Enregistrer ou copier les mesures"), {}},
     };
     return table;
 }

@@ -3,11 +3,19 @@
 #include "core/couleurs_systeme.h"
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPainter>
 #include <QProxyStyle>
 #include <QStyleOption>
 
 namespace {
+
+const QString TexteInitialTitre = QStringLiteral("Titre du tracé");
+
+QColor BordureTitre(const QPalette &palette)
+{
+    return palette.window().color().darker(140);
+}
 
 // The title box is only ever seen on paper. The usual frame of a text box
 // carries a faint translucent shadow, and a page with anything translucent is
@@ -24,12 +32,19 @@ public:
         }
         peintre->save();
         peintre->setRenderHint(QPainter::Antialiasing);
-        peintre->setPen(option->palette.window().color().darker(140));
+        peintre->setPen(BordureTitre(option->palette));
         peintre->setBrush(Qt::NoBrush);
         peintre->drawRoundedRect(QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5), 2, 2);
         peintre->restore();
     }
 };
+
+TitreGraphe BoiteSurGraphe(const QWidget &boite, const QString &texte, const QWidget &graphe)
+{
+    const QWidget *fenetre = graphe.window();
+    const QPoint coin = graphe.mapFrom(fenetre, boite.mapTo(fenetre, QPoint())) - graphe.contentsRect().topLeft();
+    return TitreGraphe{texte, QRect(coin, boite.size()), boite.font(), BordureTitre(boite.palette())};
+}
 
 } // namespace
 
@@ -51,7 +66,7 @@ QLineEdit *CreerLigneEtat(QWidget *parent, const QRect &zone)
 
 QLineEdit *CreerTitre(QWidget *parent, const QRect &zone)
 {
-    auto *titre = new QLineEdit(QStringLiteral("Titre du tracé"), parent);
+    auto *titre = new QLineEdit(TexteInitialTitre, parent);
     titre->setObjectName(QStringLiteral("TextTitre"));
     titre->setGeometry(zone);
     QFont gras = titre->font();
@@ -63,4 +78,18 @@ QLineEdit *CreerTitre(QWidget *parent, const QRect &zone)
     titre->setStyle(style);
     titre->hide();
     return titre;
+}
+
+std::optional<TitreGraphe> TitreDuGraphe(const QLineEdit &titre, const QWidget &graphe)
+{
+    if (titre.text().isEmpty() || titre.text() == TexteInitialTitre)
+        return std::nullopt;
+    return BoiteSurGraphe(titre, titre.text(), graphe);
+}
+
+std::optional<TitreGraphe> LectureDuGraphe(const QPlainTextEdit &lecture, const QWidget &graphe)
+{
+    if (lecture.isHidden())
+        return std::nullopt;
+    return BoiteSurGraphe(lecture, lecture.toPlainText(), graphe);
 }

@@ -63,7 +63,8 @@ void EnregistrementDessin::Aplatir()
     m_textes.clear();
 }
 
-void EnregistrementDessin::Rejouer(QPainter &peintre, const QRect &zone, double epaisseurTrait) const
+void EnregistrementDessin::Rejouer(QPainter &peintre, const QRect &zone, double epaisseurTrait,
+                                   double echellePolices) const
 {
     if (!m_aplati.isNull())
         peintre.drawImage(QPointF(0, 0), m_aplati);
@@ -72,11 +73,12 @@ void EnregistrementDessin::Rejouer(QPainter &peintre, const QRect &zone, double 
         const QRect etendue =
             QRect(operation.debut, operation.fin).normalized().adjusted(-marge, -marge, marge, marge);
         if (operation.genre == Genre::Texte || etendue.intersects(zone))
-            Dessiner(peintre, operation, epaisseurTrait);
+            Dessiner(peintre, operation, epaisseurTrait, echellePolices);
     }
 }
 
-void EnregistrementDessin::Dessiner(QPainter &peintre, const Operation &operation, double epaisseurTrait) const
+void EnregistrementDessin::Dessiner(QPainter &peintre, const Operation &operation, double epaisseurTrait,
+                                    double echellePolices) const
 {
     const QColor couleur = QColor::fromRgb(operation.couleur);
     switch (operation.genre) {
@@ -97,7 +99,11 @@ void EnregistrementDessin::Dessiner(QPainter &peintre, const Operation &operatio
         break;
     case Genre::Texte: {
         const Texte &texte = m_textes[static_cast<std::size_t>(operation.texte)];
-        peintre.setFont(texte.police);
+        QFont police = texte.police;
+        // A size in pixels is not the device's to scale.
+        if (echellePolices != 1.0 && police.pointSizeF() > 0)
+            police.setPointSizeF(police.pointSizeF() * echellePolices);
+        peintre.setFont(police);
         peintre.setPen(couleur);
         peintre.drawText(operation.debut, texte.texte);
         break;

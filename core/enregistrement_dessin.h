@@ -37,8 +37,9 @@ public:
 
     // Draws the record on a painter whose units are the surface's pixels.
     // epaisseurTrait is the width of lines in those units; 0 draws them one
-    // device pixel wide. Only what may touch zone is drawn.
-    void Rejouer(QPainter &peintre, const QRect &zone, double epaisseurTrait) const;
+    // device pixel wide. Only what may touch zone is drawn. Texts take their
+    // font's size times echellePolices.
+    void Rejouer(QPainter &peintre, const QRect &zone, double epaisseurTrait, double echellePolices = 1.0) const;
 
     int NombreOperations() const { return static_cast<int>(m_operations.size()); }
     bool ContientAplati() const { return !m_aplati.isNull(); }
@@ -62,7 +63,8 @@ private:
 
     void Ajouter(const Operation &operation);
     void Aplatir();
-    void Dessiner(QPainter &peintre, const Operation &operation, double epaisseurTrait) const;
+    void Dessiner(QPainter &peintre, const Operation &operation, double epaisseurTrait,
+                  double echellePolices = 1.0) const;
 
     QSize m_taille;
     std::vector<Operation> m_operations;

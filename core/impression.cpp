@@ -28,16 +28,16 @@ void SignalerEchecImpression(const QString &raison)
     Msg().exec();
 }
 
-// What the window shows inside its frame, less its menu bar.
-QRect ZoneCliente(QWidget &fenetre)
+// The printer the printout goes to: the PDF file when one is set, else the
+// default printer.
+void ChoisirImprimante(QPrinter &imprimante, const QPrinterInfo &parDefaut)
 {
-    if (fenetre.layout())
-        fenetre.layout()->activate();
-    QRect zone = fenetre.rect();
-    const auto *barre = fenetre.findChild<QMenuBar *>(QString(), Qt::FindDirectChildrenOnly);
-    if (barre && !barre->isHidden())
-        zone.setTop(barre->geometry().bottom() + 1);
-    return zone;
+    if (!CheminPdf().isEmpty()) {
+        imprimante.setOutputFormat(QPrinter::PdfFormat);
+        imprimante.setOutputFileName(CheminPdf());
+    } else if (!parDefaut.isNull()) {
+        imprimante.setPrinterName(parDefaut.printerName());
+    }
 }
 
 // The window is first recorded as drawing operations: drawn straight onto a
@@ -51,7 +51,7 @@ void Dessiner(QWidget &fenetre, const QRect &zone, QPrinter &imprimante, QPainte
     fenetre.render(&enregistreur, QPoint(), QRegion(zone));
     enregistreur.end();
     const QSizeF page = imprimante.pageRect(QPrinter::DevicePixel).size();
-    const double echelle = qMin(page.width() / zone.width(), page.height() / zone.height());
+    const double echelle = EchelleSurPage(page, zone.size());
     const QSize taille = (QSizeF(zone.size()) * echelle).toSize();
     peintre.setViewport(QRect(QPoint((qRound(page.width()) - taille.width()) / 2, 0), taille));
     peintre.setWindow(QRect(QPoint(), zone.size()));
@@ -64,6 +64,29 @@ void Dessiner(QWidget &fenetre, const QRect &zone, QPrinter &imprimante, QPainte
 }
 
 } // namespace
+
+QRect ZoneImprimee(QWidget &fenetre)
+{
+    if (fenetre.layout())
+        fenetre.layout()->activate();
+    QRect zone = fenetre.rect();
+    const auto *barre = fenetre.findChild<QMenuBar *>(QString(), Qt::FindDirectChildrenOnly);
+    if (barre && !barre->isHidden())
+        zone.setTop(barre->geometry().bottom() + 1);
+    return zone;
+}
+
+double EchelleSurPage(const QSizeF &page, const QSizeF &zone)
+{
+    return qMin(page.width() / zone.width(), page.height() / zone.height());
+}
+
+double PoucesParPixelImprime(QWidget &fenetre)
+{
+    QPrinter imprimante(QPrinter::HighResolution);
+    ChoisirImprimante(imprimante, QPrinterInfo::defaultPrinter());
+    return EchelleSurPage(imprimante.pageRect(QPrinter::Inch).size(), ZoneImprimee(fenetre).size());
+}
 
 void DefinirSortieImpressionPdf(const QString &chemin)
 {
@@ -79,14 +102,9 @@ bool ImprimerFenetre(QWidget &fenetre)
         return false;
     }
     QPrinter imprimante(QPrinter::HighResolution);
-    if (versPdf) {
-        imprimante.setOutputFormat(QPrinter::PdfFormat);
-        imprimante.setOutputFileName(CheminPdf());
-    } else {
-        imprimante.setPrinterName(parDefaut.printerName());
-    }
+    ChoisirImprimante(imprimante, parDefaut);
     imprimante.setDocName(fenetre.windowTitle());
-    const QRect zone = ZoneCliente(fenetre);
+    const QRect zone = ZoneImprimee(fenetre);
     QPainter peintre;
     if (!peintre.begin(&imprimante)) {
         SignalerEchecImpression(QStringLiteral("L'imprimante ne répond pas"));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QRect>
+#include <QSizeF>
 #include <QString>
 
 class QWidget;
@@ -12,3 +14,12 @@ bool ImprimerFenetre(QWidget &fenetre);
 // Sends every following page to this PDF file instead of the printer; an
 // empty path goes back to the printer.
 void DefinirSortieImpressionPdf(const QString &chemin);
+
+// What the printout shows of the window: inside its frame, less its menu bar.
+QRect ZoneImprimee(QWidget &fenetre);
+// How many units of the page one unit of the zone takes when the zone is
+// scaled to fit the page with its proportions kept.
+double EchelleSurPage(const QSizeF &page, const QSizeF &zone);
+// How wide one of the window's pixels comes out on the page the printout
+// takes, in inches.
+double PoucesParPixelImprime(QWidget &fenetre);

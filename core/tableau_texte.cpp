@@ -12,13 +12,14 @@ bool VirguleDecimale(const QLocale &locale)
 FormatTableau FormatFichier(const QLocale &locale)
 {
     if (VirguleDecimale(locale))
-        return {QLatin1Char(';'), QLatin1Char(',')};
-    return {QLatin1Char(','), QLatin1Char('.')};
+        return {QLatin1Char(';'), QLatin1Char(','), QStringLiteral("\r\n")};
+    return {QLatin1Char(','), QLatin1Char('.'), QStringLiteral("\r\n")};
 }
 
 FormatTableau FormatPressePapiers(const QLocale &locale)
 {
-    return {QLatin1Char('\t'), VirguleDecimale(locale) ? QLatin1Char(',') : QLatin1Char('.')};
+    return {QLatin1Char('\t'), VirguleDecimale(locale) ? QLatin1Char(',') : QLatin1Char('.'),
+            QStringLiteral("\n")};
 }
 
 QString NombreTableau(double x, int decimales, const FormatTableau &format)
@@ -29,4 +30,12 @@ QString NombreTableau(double x, int decimales, const FormatTableau &format)
 QString LigneTableau(const QStringList &champs, const FormatTableau &format)
 {
     return champs.join(format.champs);
+}
+
+QString TexteTableau(const QStringList &lignes, const FormatTableau &format)
+{
+    QString texte;
+    for (const QString &ligne : lignes)
+        texte += ligne + format.finLigne;
+    return texte;
 }

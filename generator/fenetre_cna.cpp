@@ -191,6 +191,9 @@ void FenetreCna::ConstruireMenus()
                            &FenetreCna::OuvrirSignal_Click);
     EnregistrerSignal = Element(Signaux, QStringLiteral("EnregistrerSignal"),
                                 QStringLiteral("Enregistrer le signal..."), this, &FenetreCna::EnregistrerSignal_Click);
+    Nommer(Signaux->addSeparator(), QStringLiteral("separCopie"));
+    CopierGraphique = Element(Signaux, QStringLiteral("CopierGraphique"), QStringLiteral("Copier le graphique"),
+                              this, &FenetreCna::CopierGraphique_Click);
 
     Regler = SousMenu(BarreMenus, QStringLiteral("Regler"), QStringLiteral("Réglages  "));
     BarreMenus->addMenu(Regler);

@@ -43,6 +43,7 @@ public:
     void Rampe_Click();
     void Echelon_Click();
     void Impulsion_Click();
+    void CopierGraphique_Click();
 
     // Waveform files; the two last return whether the file was read or written.
     void OuvrirSignal_Click();
@@ -127,6 +128,7 @@ public:
     QAction *Impulsion = nullptr;
     QAction *OuvrirSignal = nullptr;
     QAction *EnregistrerSignal = nullptr;
+    QAction *CopierGraphique = nullptr;
     QMenu *Regler = nullptr;
     QMenu *Temps = nullptr;
     QAction *sec1 = nullptr;

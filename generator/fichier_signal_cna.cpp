@@ -2,13 +2,13 @@
 
 #include "core/ecriture_signal.h"
 #include "core/etat_commun.h"
+#include "core/exportation.h"
 #include "core/fenetre_msg.h"
 #include "core/lecture_signal.h"
 
 #include <QDateTime>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace {
@@ -81,10 +81,5 @@ bool FenetreCna::OuvrirFichierSignal(const QString &chemin)
 
 bool FenetreCna::EnregistrerFichierSignal(const QString &chemin)
 {
-    const QByteArray texte = TexteSignal(ValeursTable(), FormatFichier());
-    QSaveFile fichier(chemin);
-    if (fichier.open(QIODevice::WriteOnly) && fichier.write(texte) == texte.size() && fichier.commit())
-        return true;
-    SignalerErreur(QStringLiteral("Le fichier ne peut pas être écrit."));
-    return false;
+    return EcrireOuSignaler(chemin, TexteSignal(ValeursTable(), FormatFichier()));
 }

@@ -1,5 +1,7 @@
 #include "generator/fenetre_cna.h"
 
+#include "core/exportation.h"
+#include "core/graphe_png.h"
 #include "core/surface_graphe.h"
 
 void FenetreCna::AfficherForme(const FormeSignal &forme)
@@ -21,3 +23,8 @@ void FenetreCna::Triangle_Click() { ChoisirSignal(Signal::Triangle); }
 void FenetreCna::Rampe_Click() { ChoisirSignal(Signal::Rampe); }
 void FenetreCna::Echelon_Click() { ChoisirSignal(Signal::Echelon); }
 void FenetreCna::Impulsion_Click() { ChoisirSignal(Signal::Impulsion); }
+
+void FenetreCna::CopierGraphique_Click()
+{
+    CopierImage(ImageImprimable(SourceDuGraphe(*ImageGraphe, *this)));
+}

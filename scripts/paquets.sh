@@ -5,7 +5,7 @@
 # What building Mivor, its firmware and the emulated box needs.
 # shellcheck disable=SC2034 # read by the scripts that source this file
 paquets_construction=(build-essential cmake ninja-build qt6-base-dev qt6-base-dev-tools
-    qt6-serialport-dev libgl-dev fonts-dejavu-core librsvg2-bin po4a
+    qt6-serialport-dev qt6-svg-dev libgl-dev fonts-dejavu-core librsvg2-bin po4a
     gcc-avr binutils-avr avr-libc libsimavr-dev libelf-dev pkg-config)
 
 installer_manquants() {

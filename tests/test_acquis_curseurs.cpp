@@ -2,6 +2,7 @@
 #include "core/etat_commun.h"
 #include "core/fenetres.h"
 #include "core/kestal.h"
+#include "core/rendu_graphe.h"
 #include "core/surface_graphe.h"
 #include "main_window/fenetre_menu.h"
 #include "support/graphes.h"
@@ -10,6 +11,7 @@
 #include <QAccessible>
 #include <QAction>
 #include <QMenu>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -106,6 +108,7 @@ private slots:
     void relier_pixels();
     void relier_enDirect();
     void lecture_accessible();
+    void imageExportee();
 
 private:
     // A run on the line: each reading written on the pseudo-terminal and
@@ -436,6 +439,30 @@ void TestAcquisCurseurs::lecture_accessible()
     F().show();
     QVERIFY(QTest::qWaitForWindowActive(&F()));
     QCOMPARE(QApplication::focusWidget(), F().BoutonMesure);
+}
+
+// Pictures of the graph show what the page shows: the cursors and their
+// readout while they are placed, neither once they are removed.
+void TestAcquisCurseurs::imageExportee()
+{
+    Mesurer(QStringLiteral("Huit"), 50);
+    Cliquer(60, 300);
+    const auto peindre = [] {
+        const SourceGraphe source = F().Graphique();
+        QImage image(source.taille, QImage::Format_RGB32);
+        QPainter peintre(&image);
+        PeindreGraphe(peintre, source);
+        return std::pair{image, source.lecture};
+    };
+    const auto [avec, lecture] = peindre();
+    QCOMPARE(Rgb(avec, Pixel(60, 200)), Bleu);
+    QVERIFY(lecture);
+    QCOMPARE(lecture->texte, LectureAttendue(9));
+
+    QTest::keyClick(F().ImageGraphe, Qt::Key_Escape);
+    const auto [sans, sansLecture] = peindre();
+    QCOMPARE(Rgb(sans, Pixel(60, 200)), QRgb(0xFFFFFF));
+    QVERIFY(!sansLecture);
 }
 
 QTEST_MAIN(TestAcquisCurseurs)

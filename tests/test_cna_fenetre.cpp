@@ -202,7 +202,7 @@ private slots:
         QCOMPARE(barre, QStringList({"Signaux  ", "Réglages  ", "Quitter"}));
         QCOMPARE(Textes(cna.Signaux),
                  QStringList({"Tracer", "-", "Sinus", "Carré", "Triangle", "Rampe", "Echelon", "Impulsion", "-",
-                              "Ouvrir un signal...", "Enregistrer le signal..."}));
+                              "Ouvrir un signal...", "Enregistrer le signal...", "-", "Copier le graphique"}));
         QCOMPARE(Textes(cna.Regler), QStringList({"Base de Temps", "Résolution", "Répétition", "Vitesse maximale"}));
         QCOMPARE(Textes(cna.Temps), QStringList({"1 seconde", "5 secondes", "10 secondes", "1 minute"}));
         QCOMPARE(Textes(cna.Resolution),

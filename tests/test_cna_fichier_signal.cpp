@@ -229,10 +229,10 @@ void TestCnaFichierSignal::ecriture_data()
     QTest::addColumn<QLocale>("locale");
     QTest::addColumn<QByteArray>("debut");
     QTest::addColumn<QByteArray>("fin");
-    QTest::newRow("français") << Francais << QByteArray("i;N;U\n;;V\n1;127;4,980\n2;0;0,000\n3;1;0,039\n")
-                              << QByteArray("\n299;254;9,961\n300;255;10,000\n");
-    QTest::newRow("anglais") << Anglais << QByteArray("i,N,U\n,,V\n1,127,4.980\n2,0,0.000\n3,1,0.039\n")
-                             << QByteArray("\n299,254,9.961\n300,255,10.000\n");
+    QTest::newRow("français") << Francais << QByteArray("i;N;U\r\n;;V\r\n1;127;4,980\r\n2;0;0,000\r\n3;1;0,039\r\n")
+                              << QByteArray("\r\n299;254;9,961\r\n300;255;10,000\r\n");
+    QTest::newRow("anglais") << Anglais << QByteArray("i,N,U\r\n,,V\r\n1,127,4.980\r\n2,0,0.000\r\n3,1,0.039\r\n")
+                             << QByteArray("\r\n299,254,9.961\r\n300,255,10.000\r\n");
 }
 
 // Names, units, then index, value and DAC voltage with 3 decimals.
@@ -250,8 +250,8 @@ void TestCnaFichierSignal::ecriture()
     const QByteArray texte = TexteSignal(valeurs, FormatFichier(locale));
     QVERIFY2(texte.startsWith(debut), texte.left(80).constData());
     QVERIFY2(texte.endsWith(fin), texte.right(80).constData());
+    QCOMPARE(texte.count("\r\n"), 302);
     QCOMPARE(texte.count('\n'), 302);
-    QVERIFY(!texte.contains('\r'));
 }
 
 void TestCnaFichierSignal::allerRetour_data()
@@ -377,7 +377,7 @@ void TestCnaFichierSignal::enregistrerPuisOuvrir()
     cna.EnregistrerSignal->trigger();
     QFile fichier(chemin);
     QVERIFY(fichier.open(QIODevice::ReadOnly));
-    QCOMPARE(fichier.readLine(), locale == Francais ? QByteArray("i;N;U\n") : QByteArray("i,N,U\n"));
+    QCOMPARE(fichier.readLine(), locale == Francais ? QByteArray("i;N;U\r\n") : QByteArray("i,N,U\r\n"));
     fichier.close();
 
     cna.Carre->trigger();
@@ -447,7 +447,7 @@ void TestCnaFichierSignal::enregistrementImpossible()
     NoterMessage(&vu);
     QVERIFY(!Cna().EnregistrerFichierSignal(m_dossier.filePath(QStringLiteral("absent/signal.csv"))));
     QCOMPARE(vu.titre, QStringLiteral("Message d'erreur"));
-    QCOMPARE(vu.texte, QStringLiteral("Le fichier ne peut pas être écrit."));
+    QCOMPARE(vu.texte, QStringLiteral("Fichier non enregistré : le dossier n'existe pas."));
     QVERIFY(vu.entier);
 }
 

@@ -3,6 +3,7 @@ simulator on Com1 recording what reaches the line."""
 
 import math
 import os
+import subprocess
 import sys
 import time
 import traceback
@@ -10,6 +11,7 @@ import traceback
 from pilote import Atspi, Banc, Boitier, Mivor, Programmes, attendre, etats, texte, xdotool
 
 GENERATEUR = "Conversion Numérique - Analogique"
+DELAI_XCLIP = 10
 ACQUISITION = "Conversion Analogique - Numérique"
 
 
@@ -281,6 +283,70 @@ def acquisition(programmes):
         quitter(mivor, boitier)
 
 
+def fenetres_visibles(mivor):
+    sortie = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(mivor.processus.pid)],
+                            capture_output=True, text=True)
+    return sortie.stdout.split()
+
+
+def presse_papiers():
+    """The clipboard's text as another program reads it."""
+    lu = subprocess.run(["xclip", "-selection", "clipboard", "-o"], capture_output=True, timeout=DELAI_XCLIP)
+    return lu.stdout.decode("utf-8").splitlines() if lu.returncode == 0 else []
+
+
+def verifier_mesures(lignes, separateur, quoi):
+    egal(lignes[:2], ["t%sN%sU" % (separateur, separateur), "s%s%sV" % (separateur, separateur)], quoi + " header")
+    egal(len(lignes), 502, quoi + " lines")
+    temps = []
+    for ligne in lignes[2:]:
+        t, n, u = ligne.split(separateur)
+        egal((n, u), ("77", "1.510"), quoi + " row " + ligne)
+        temps.append(float(t))
+    egal(temps == sorted(temps) and temps[0] < temps[-1], True, quoi + " times increasing")
+
+
+def acquisition_exportation(programmes):
+    """The save button: disabled until a run has ended; then the measurements
+    copied for another program, and saved with Ctrl+S."""
+    banc = Banc(programmes, "fixe:77")
+    with banc as (mivor, boitier):
+        mivor.choisir(mivor.fenetre("Mivor"), "Conversion Analogique-Numérique")
+        fenetre = mivor.fenetre(ACQUISITION)
+        enregistrer = mivor.trouver("push button", "Enregistrer ou copier les mesures", fenetre)
+        egal("enabled" in etats(enregistrer), False, "the save button before a run")
+        mivor.attendre_texte("text", "Valeur décimale d'entrée", "77")
+        mivor.focaliser(ACQUISITION)
+        xdotool("key", "Return")
+        attendre(lambda: "enabled" in etats(enregistrer), "the save button after the run")
+
+        # The menu opens under the button, in a window of its own; from the
+        # keyboard, its second item.
+        avant = len(fenetres_visibles(mivor))
+        mivor.cliquer(enregistrer)
+        attendre(lambda: len(fenetres_visibles(mivor)) > avant, "the menu of the save button")
+        xdotool("key", "Down", "Down", "Return")
+        verifier_mesures(attendre(presse_papiers, "measurements on the clipboard"), "\t", "clipboard")
+
+        chemin = os.path.join(banc.dossier.name, "mesures.csv")
+        mivor.focaliser(ACQUISITION)
+        xdotool("key", "ctrl+s")
+        mivor.fenetre("Enregistrer les mesures")
+        mivor.focaliser("Enregistrer les mesures")
+        xdotool("key", "ctrl+a")
+        xdotool("type", chemin)
+        xdotool("key", "Return")
+        attendre(lambda: os.path.exists(chemin), "the measurements file")
+        with open(chemin, "rb") as fichier:
+            contenu = fichier.read()
+        egal(contenu.count(b"\r\n"), 502, "lines ended by CR LF")
+        verifier_mesures(contenu.decode("utf-8").splitlines(), ",", "file")
+
+        mivor.choisir(fenetre, "Quitter")
+        attendre(lambda: mivor.fermee(ACQUISITION), "the acquisition window closed")
+        quitter(mivor, boitier)
+
+
 def a_propos(programmes):
     with Banc(programmes) as (mivor, boitier):
         mivor.choisir(mivor.fenetre("Mivor"), "A propos...")
@@ -394,6 +460,7 @@ CAS = [
     ("generateur repetition", generateur_repetition),
     ("generateur entree", generateur_entree),
     ("acquisition", acquisition),
+    ("acquisition exportation", acquisition_exportation),
 ]
 
 

@@ -1,0 +1,37 @@
+#include "core/tableau_mesures.h"
+
+namespace {
+
+constexpr int DecimalesTemps = 3;
+constexpr int DecimalesTension = 3;
+// Full scale of the ADC: 255 reads as 5 V.
+constexpr double VoltsPleineEchelle = 5.0;
+constexpr double ValeurPleineEchelle = 255.0;
+
+} // namespace
+
+QStringList LignesMesures(const MesuresAcquis &mesures, const FormatTableau &format)
+{
+    QStringList lignes;
+    lignes.reserve(static_cast<qsizetype>(mesures.Echantillons().size()) + 2);
+    lignes << LigneTableau({QStringLiteral("t"), QStringLiteral("N"), QStringLiteral("U")}, format)
+           << LigneTableau({QStringLiteral("s"), QString(), QStringLiteral("V")}, format);
+    for (const Echantillon &echantillon : mesures.Echantillons()) {
+        const double tension = echantillon.valeur * VoltsPleineEchelle / ValeurPleineEchelle;
+        lignes << LigneTableau({NombreTableau(echantillon.t, DecimalesTemps, format),
+                                QString::number(echantillon.valeur),
+                                NombreTableau(tension, DecimalesTension, format)},
+                               format);
+    }
+    return lignes;
+}
+
+QString TexteMesures(const MesuresAcquis &mesures, const FormatTableau &format)
+{
+    return TexteTableau(LignesMesures(mesures, format), format);
+}
+
+QString NomFichierMesures(const QDateTime &debut)
+{
+    return debut.toString(QStringLiteral("'mesures-'yyyy-MM-dd-HH'h'mm'.csv'"));
+}
