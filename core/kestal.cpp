@@ -19,6 +19,27 @@ void LibererLiaison()
     s_liaison = nullptr;
 }
 
+void AfficherErreur(const QString &fin)
+{
+    Msg().setWindowTitle(QStringLiteral("Message d'erreur"));
+    Msg().DefinirTexte(EtatCommun.NomPort + QStringLiteral("  ") + fin);
+    QApplication::beep();
+    Msg().exec();
+}
+
+// A box that restarts as its port opens (Uno-class boards) comes back with
+// its DAC at rest: once it answers, it gets the value the window shows.
+void RetablirSortie()
+{
+    if (EtatCommun.ValeurSortie != 0)
+        EnvoyerSortie();
+}
+
+void SignalerDeconnexion()
+{
+    AfficherErreur(QStringLiteral("n'est plus connecté."));
+}
+
 } // namespace
 
 PortSerie &Liaison()
@@ -26,6 +47,10 @@ PortSerie &Liaison()
     if (!s_liaison) {
         s_liaison = new PortSerie;
         qAddPostRoutine(LibererLiaison);
+        QObject::connect(s_liaison, &PortSerie::PremiereLecture, RetablirSortie);
+        // Shown from the event loop, not from inside the port's error report.
+        QObject::connect(s_liaison, &PortSerie::Deconnecte, s_liaison, SignalerDeconnexion,
+                         Qt::QueuedConnection);
     }
     return *s_liaison;
 }
@@ -62,18 +87,6 @@ void OuvrirPort()
     // opening always ends with the port closed.
     port.Fermer();
 }
-
-namespace {
-
-void AfficherErreur(const QString &fin)
-{
-    Msg().setWindowTitle(QStringLiteral("Message d'erreur"));
-    Msg().DefinirTexte(EtatCommun.NomPort + QStringLiteral("  ") + fin);
-    QApplication::beep();
-    Msg().exec();
-}
-
-} // namespace
 
 void SignalerErreurPort(int numeroErreur)
 {
