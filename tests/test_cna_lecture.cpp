@@ -2,6 +2,7 @@
 #include "core/fenetres.h"
 #include "core/impression.h"
 #include "core/kestal.h"
+#include "core/port_serie.h"
 #include "core/surface_graphe.h"
 #include "generator/fenetre_cna.h"
 #include "support/modal.h"
@@ -79,10 +80,14 @@ bool EtiquetteLue(int x, const QString &texte, const QImage &avant)
     return true;
 }
 
+// Ticks as the timer gives them, no faster than the line carries the
+// samples: a tick that finds no room on the line sends nothing.
 void AvancerTicks(int n)
 {
-    for (int i = 0; i < n; ++i)
+    for (int i = 0; i < n; ++i) {
+        QVERIFY(QTest::qWaitFor([] { return Liaison().PlaceLibre(); }, 1000));
         Cna().Timer_Timer();
+    }
 }
 
 } // namespace
