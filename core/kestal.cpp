@@ -35,9 +35,16 @@ void RetablirSortie()
         EnvoyerSortie();
 }
 
+// Once per loss: not when a port was chosen meanwhile, nor over a message
+// about the same loss still on screen.
 void SignalerDeconnexion()
 {
+    static bool affiche = false;
+    if (affiche || !Liaison().SurveilleRetour())
+        return;
+    affiche = true;
     AfficherErreur(QStringLiteral("n'est plus connecté."));
+    affiche = false;
 }
 
 } // namespace

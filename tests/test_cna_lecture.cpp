@@ -81,9 +81,12 @@ bool EtiquetteLue(int x, const QString &texte, const QImage &avant)
 }
 
 // Ticks as the timer gives them, no faster than the line carries the
-// samples: a tick that finds no room on the line sends nothing.
+// samples: a tick that finds no room on the line sends nothing. The real
+// timers stay silent while the wait runs the event loop.
 void AvancerTicks(int n)
 {
+    const QSignalBlocker echantillons(Cna().Timer);
+    const QSignalBlocker echelle(Cna().TimerEchelle);
     for (int i = 0; i < n; ++i) {
         QVERIFY(QTest::qWaitFor([] { return Liaison().PlaceLibre(); }, 1000));
         Cna().Timer_Timer();

@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 using namespace std::chrono_literals;
@@ -123,9 +124,12 @@ void TestLigneRythmee::ligneQuiNePorteRien_retenueJusquAuVidage()
     QVERIFY(ligne.EstPret());
     const int esclave = ::open(QFile::encodeName(ligne.CheminEsclave()).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
     QVERIFY(esclave >= 0);
+    // Full once it has taken nothing for a while: the kernel frees room in
+    // steps as it moves what it holds along.
     const QByteArray remplissage(4096, '\0');
-    while (::write(esclave, remplissage.constData(), static_cast<size_t>(remplissage.size())) > 0) {
-    }
+    pollfd place{esclave, POLLOUT, 0};
+    while (::poll(&place, 1, 50) > 0)
+        static_cast<void>(::write(esclave, remplissage.constData(), static_cast<size_t>(remplissage.size())));
     ::close(esclave);
     qputenv("MIVOR_COM2", ligne.CheminEsclave().toLocal8Bit());
     QCOMPARE(m_port.Ouvrir(), 0);

@@ -309,7 +309,8 @@ void TestPannes::autrePortChoisi_finDeLaSurveillance()
 {
     TemoinMessages temoin;
     m_boitier->Debrancher();
-    QTRY_VERIFY(Menu().MSComm1.SurveilleRetour());
+    QTRY_COMPARE(temoin.Textes(), QStringList{TexteDeconnexion});
+    QVERIFY(Menu().MSComm1.SurveilleRetour());
     PseudoTerminal autre;
     QVERIFY(autre.EstPret());
     qputenv("MIVOR_COM2", autre.CheminEsclave().toLocal8Bit());

@@ -3,6 +3,7 @@ simulator on Com1 recording what reaches the line."""
 
 import math
 import os
+import selectors
 import sys
 import tempfile
 import time
@@ -424,11 +425,15 @@ class LigneMuette:
         tty.setraw(esclave)
         self.esclave = os.ttyname(esclave)
         os.set_blocking(esclave, False)
-        try:
-            while True:
-                os.write(esclave, bytes(4096))
-        except BlockingIOError:
-            pass
+        # Full once it has taken nothing for a while: the kernel frees room
+        # in steps as it moves what it holds along.
+        with selectors.DefaultSelector() as attente:
+            attente.register(esclave, selectors.EVENT_WRITE)
+            while attente.select(0.05):
+                try:
+                    os.write(esclave, bytes(4096))
+                except BlockingIOError:
+                    pass
         os.close(esclave)
 
     def fermer(self):
