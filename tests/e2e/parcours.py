@@ -384,11 +384,30 @@ AVANCE_MAX = 16
 FILE_BOITIER = 16
 
 
+def retard_du_boitier(boitier, jusqua):
+    """Watches a run on the emulated box until it has logged jusqua bytes.
+    The box keeps its own time, paced to the wall clock; starved of the
+    processor it falls behind, and what the line carried meanwhile waits in
+    the pseudo-terminal, which no real line does. Returns how far behind it
+    is now, from the smallest gap seen between the wall clock and its time."""
+    ecarts = []
+
+    def assez():
+        entrees = boitier.entrees()
+        if entrees:
+            ecarts.append(time.monotonic() - entrees[-1][0])
+        return len(entrees) >= jusqua
+
+    attendre(assez, "%d bytes on the line" % jusqua)
+    return ecarts[-1] - min(ecarts)
+
+
 def ligne_a_9600_bauds(programmes):
     """On the emulated box, which takes bytes only as fast as the line
     carries them: a timer-mode run puts the whole table on the DAC, in order;
     a maximum-speed run of 30000 repetitions stopped after 1.5 s leaves at
-    most the program's lead and the box's queue to reach the DAC."""
+    most the program's lead and the box's queue to reach the DAC, beyond what
+    a box fallen behind its line had still to take."""
     with Banc(programmes, "fixe:50", avr=True) as (mivor, boitier):
         mivor.attendre_texte("text", "Valeur décimale d'entrée", "50")
         generateur = ouvrir_generateur(mivor, boitier)
@@ -400,15 +419,17 @@ def ligne_a_9600_bauds(programmes):
         mivor.choisir(generateur, "Réglages  ", "Vitesse maximale")
         debut = len(boitier.attendre_calme(0.3))
         mivor.actionner(mivor.trouver("push button", "Envoyer", generateur))
-        boitier.attendre_octets(debut + int(1.5 * 960) - AVANCE_MAX)
+        boitier.attendre_octets(debut + 100)
+        retard = retard_du_boitier(boitier, debut + int(1.5 * 960))
         mivor.cliquer(mivor.trouver("push button", "Arrêter", generateur))
         au_clic = len(boitier.octets())
         attendre(lambda: "enabled" in etats(mivor.trouver("push button", "Envoyer", generateur)),
                  "Envoyer enabled again", 2)
         joues = boitier.attendre_calme(0.5)[debut:]
         apres = len(joues) - (au_clic - debut)
-        if apres > AVANCE_MAX + FILE_BOITIER:
-            raise AssertionError("%d values reached the DAC after Arrêter" % apres)
+        en_retard = round(max(retard, 0) * 960)
+        if apres > AVANCE_MAX + FILE_BOITIER + en_retard:
+            raise AssertionError("%d values reached the DAC after Arrêter (the box %d behind)" % (apres, en_retard))
         egal(joues, (sinus_par_defaut() * (len(joues) // 300 + 1))[:len(joues)], "maximum-speed values, in order")
         mivor.choisir(generateur, "Quitter")
         attendre(lambda: mivor.fermee(GENERATEUR), "the generator closed")

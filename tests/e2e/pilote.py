@@ -60,12 +60,16 @@ class Boitier:
                 raise AssertionError("the simulator printed no slave path")
         return self.processus.stdout.readline().strip()
 
-    def octets(self):
+    def entrees(self):
+        """Every byte logged so far, with the box's own time."""
         try:
             with open(self.journal) as journal:
-                return [int(ligne.split()[1]) for ligne in journal if ligne.endswith("\n")]
+                return [(float(ligne.split()[0]), int(ligne.split()[1])) for ligne in journal if ligne.endswith("\n")]
         except FileNotFoundError:
             return []
+
+    def octets(self):
+        return [valeur for _, valeur in self.entrees()]
 
     def attendre_octets(self, nombre, delai=DELAI):
         """Waits until at least nombre bytes have arrived, then returns them all."""
