@@ -103,9 +103,10 @@ int main(int argc, char *argv[])
 
     const double debit = static_cast<double>(Echantillons) / secondes;
     const double debitFil = static_cast<double>(Echantillons) / secondesFil;
+    // Paced on the line's clock: the 16-byte lead is all it may gain on it.
     ImprimerLigne({QStringLiteral("Maximum-speed playback, box on its own thread (samples/s)"), Chiffres(debit),
                    QStringLiteral("960 bytes/s line rate"), debit / DebitLigne,
-                   Objectif(QStringLiteral("≥ 50×"), debit >= 50 * DebitLigne)});
+                   Objectif(QStringLiteral("at the line's pace, ≤ 1.01×"), debit <= 1.01 * DebitLigne)});
     ImprimerLigne({QStringLiteral("Maximum-speed playback, per CPU second of the UI thread (samples/s)"),
                    Chiffres(debitFil)
                        + QStringLiteral(" (%1 µs a sample)").arg(Chiffres(secondesFil / Echantillons * 1e6, 2)),
