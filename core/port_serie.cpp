@@ -1,5 +1,6 @@
 #include "core/port_serie.h"
 
+#include "core/choix_enregistres.h"
 #include "core/choix_peripherique.h"
 
 #include <QFile>
@@ -31,8 +32,7 @@ constexpr int AttentePiloteMs = 10;
 bool AccesRefuse(const QString &chemin)
 {
 #ifdef Q_OS_UNIX
-    // A bare name such as "ttyUSB0" is a device of /dev, as for QSerialPort.
-    const QByteArray nom = QFile::encodeName(chemin.startsWith(u'/') ? chemin : QStringLiteral("/dev/") + chemin);
+    const QByteArray nom = QFile::encodeName(CheminPeripherique(chemin));
     return ::faccessat(AT_FDCWD, nom.constData(), R_OK | W_OK, AT_EACCESS) != 0 && errno == EACCES;
 #else
     Q_UNUSED(chemin);
