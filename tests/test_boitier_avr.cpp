@@ -115,6 +115,8 @@ void TestBoitierAvr::redemarrageAChaqueOuverture()
     for (const quint8 valeur : {quint8(77), quint8(99)}) {
         auto port = OuvrirPortBoitier(boitier.Esclave());
         QVERIFY(port);
+        // Readings left from before the opening, as the program drops them.
+        port->clear(QSerialPort::Input);
         QVERIFY(EcrireOctets(*port, QByteArray(1, static_cast<char>(200))));
         QVERIFY(!LireLectures(*port, 1).isEmpty());
         QVERIFY(EcrireOctets(*port, QByteArray(1, static_cast<char>(valeur))));

@@ -149,6 +149,10 @@ public:
                 m_dansChargeur = false;
                 m_puce.Redemarrer();
             }
+            // A program that opened the line during the slice must not get
+            // readings from before the restart.
+            if (m_ouvertures && m_ouvertures->ProgrammeOuvert())
+                EntrerChargeur();
             Ecrire();
             const auto echeance = origine + DepuisCycles(m_puce, m_puce.Cycle());
             if (!Attendre(echeance))
