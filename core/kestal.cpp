@@ -7,10 +7,12 @@
 #include "core/port_serie.h"
 
 #include <QApplication>
+#include <QTimer>
 
 namespace {
 
 PortSerie *s_liaison = nullptr;
+constexpr int ReessaiMessageMs = 200;
 
 // Closed and freed while the event loop's machinery still exists.
 void LibererLiaison()
@@ -36,12 +38,17 @@ void RetablirSortie()
 }
 
 // Once per loss: not when a port was chosen meanwhile, nor over a message
-// about the same loss still on screen.
+// about the same loss still on screen. Another message on screen (the
+// about text) is left to the user, and this one follows it.
 void SignalerDeconnexion()
 {
     static bool affiche = false;
     if (affiche || !Liaison().SurveilleRetour())
         return;
+    if (MsgCharge() && Msg().isVisible()) {
+        QTimer::singleShot(ReessaiMessageMs, SignalerDeconnexion);
+        return;
+    }
     affiche = true;
     AfficherErreur(QStringLiteral("n'est plus connecté."));
     affiche = false;

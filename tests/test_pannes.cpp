@@ -2,6 +2,7 @@
 // playback, and a burst of readings far beyond the line rate.
 #include "acquisition/fenetre_acquis.h"
 #include "core/etat_commun.h"
+#include "core/fenetre_msg.h"
 #include "core/fenetres.h"
 #include "core/kestal.h"
 #include "generator/fenetre_cna.h"
@@ -134,6 +135,7 @@ private slots:
     void boitierDisparait_pendantLectureVitesseMaximale();
     void boitierRevient_rouvertSansGeste();
     void autrePortChoisi_finDeLaSurveillance();
+    void perteSousUnAutreMessage_montreeEnSuite();
     void salveUnMegaoctet_chaqueOctetTraite();
 
 private:
@@ -322,6 +324,28 @@ void TestPannes::autrePortChoisi_finDeLaSurveillance()
     QCOMPARE(Menu().MSComm1.PeripheriqueOuvert(), autre.CheminEsclave());
     QCOMPARE(temoin.Textes(), QStringList{TexteDeconnexion});
     qputenv("MIVOR_COM2", "/nonexistent/mivor-com2");
+}
+
+// The box vanishes while the about text is on screen: that text stays as it
+// is, and the loss is told once it is closed.
+void TestPannes::perteSousUnAutreMessage_montreeEnSuite()
+{
+    QString titrePendant;
+    QString textePendant;
+    QuandModal([&](QWidget *) {
+        m_boitier->Debrancher();
+        QVERIFY(QTest::qWaitFor([] { return Liaison().SurveilleRetour(); }, 5000));
+        // The report has had its turn of the event loop.
+        QCoreApplication::processEvents();
+        titrePendant = Msg().windowTitle();
+        textePendant = Msg().TexteAffiche();
+        Msg().BPOK_Click();
+    });
+    Menu().Apropos_Click();
+    QCOMPARE(titrePendant, QStringLiteral("Auteur"));
+    QVERIFY(textePendant.startsWith(QStringLiteral("Mivor ")));
+    TemoinMessages temoin;
+    QTRY_COMPARE(temoin.Textes(), QStringList{TexteDeconnexion});
 }
 
 void TestPannes::salveUnMegaoctet_chaqueOctetTraite()
