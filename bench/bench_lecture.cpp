@@ -60,7 +60,7 @@ void MesurerVitesseMaximale()
                    Chiffres(debit) + QStringLiteral(" (%1 per CPU second)").arg(Chiffres(attendu.size() / secondesProcesseur))
                        + (intact ? QString() : QStringLiteral(", bytes lost or wrong")),
                    QStringLiteral("960 bytes/s line rate"), debit / DebitLigne,
-                   Objectif(QStringLiteral("≥ 50×"), intact && debit >= 50 * DebitLigne)});
+                   Objectif(QStringLiteral("at the line's pace, ≤ 1.01×"), intact && debit <= 1.01 * DebitLigne)});
 }
 
 // Samples the maximum-speed loop has handed to the port so far, the one at

@@ -1,7 +1,7 @@
 // Maximum-speed playback with the box reading on a thread of its own, as a
-// real box or the simulator would: the rate the program alone reaches on an
-// unpaced pseudo-terminal, and the user-interface thread's own cost per
-// sample, which is the rate it would reach with a core to itself.
+// real box or the simulator would: the rate the program reaches on an
+// unpaced pseudo-terminal, which the line's clock holds to 9600 baud, and
+// the user-interface thread's own cost per sample.
 #include "core/etat_commun.h"
 #include "core/fenetres.h"
 #include "core/kestal.h"
@@ -103,13 +103,19 @@ int main(int argc, char *argv[])
 
     const double debit = static_cast<double>(Echantillons) / secondes;
     const double debitFil = static_cast<double>(Echantillons) / secondesFil;
+    // Paced on the line's clock: the 16-byte lead is all it may gain on it.
     ImprimerLigne({QStringLiteral("Maximum-speed playback, box on its own thread (samples/s)"), Chiffres(debit),
                    QStringLiteral("960 bytes/s line rate"), debit / DebitLigne,
-                   Objectif(QStringLiteral("≥ 50×"), debit >= 50 * DebitLigne)});
-    ImprimerLigne({QStringLiteral("Maximum-speed playback, per CPU second of the UI thread (samples/s)"),
-                   Chiffres(debitFil)
-                       + QStringLiteral(" (%1 µs a sample)").arg(Chiffres(secondesFil / Echantillons * 1e6, 2)),
-                   QStringLiteral("960 bytes/s line rate"), debitFil / DebitLigne,
-                   Objectif(QStringLiteral("≥ 50×"), debitFil >= 50 * DebitLigne)});
+                   Objectif(QStringLiteral("at the line's pace, ≤ 1.01×"), debit <= 1.01 * DebitLigne)});
+    // At the line's pace the thread mostly waits for room: what a sample
+    // costs it, against the byte time it has.
+    const double parEchantillonUs = secondesFil / Echantillons * 1e6;
+    const double tempsOctetUs = 1e6 / DebitLigne;
+    ImprimerLigne({QStringLiteral("Maximum-speed playback, UI thread's CPU per sample (µs)"),
+                   Chiffres(parEchantillonUs, 2)
+                       + QStringLiteral(" (%1 samples per CPU second)").arg(Chiffres(debitFil)),
+                   QStringLiteral("one byte time at 9600 baud: %1 µs").arg(Chiffres(tempsOctetUs)),
+                   parEchantillonUs / tempsOctetUs,
+                   Objectif(QStringLiteral("≤ 0.1×"), parEchantillonUs <= 0.1 * tempsOctetUs)});
     return 0;
 }

@@ -28,6 +28,18 @@ bool PeutEtrePeripherique(const QString &chemin)
     return !info.isFile() && !info.isDir();
 }
 
+QString CheminPeripherique(const QString &texte)
+{
+    const QString chemin = texte.trimmed();
+#ifdef Q_OS_WIN
+    return chemin;
+#else
+    if (chemin.isEmpty() || chemin.contains(u'/'))
+        return chemin;
+    return QStringLiteral("/dev/") + chemin;
+#endif
+}
+
 QString ChoixEnregistre(int numero)
 {
     // Lines that do not parse are skipped; what did parse is checked below.
@@ -35,15 +47,16 @@ QString ChoixEnregistre(int numero)
     const QVariant valeur = reglages.value(Cle(numero));
     if (valeur.typeId() != QMetaType::QString)
         return {};
-    const QString chemin = valeur.toString().trimmed();
+    const QString chemin = CheminPeripherique(valeur.toString());
     return PeutEtrePeripherique(chemin) ? chemin : QString();
 }
 
 bool EnregistrerChoix(int numero, const QString &chemin)
 {
     QSettings reglages(FichierReglages(), QSettings::IniFormat);
-    if (PeutEtrePeripherique(chemin))
-        reglages.setValue(Cle(numero), chemin.trimmed());
+    const QString peripherique = CheminPeripherique(chemin);
+    if (PeutEtrePeripherique(peripherique))
+        reglages.setValue(Cle(numero), peripherique);
     else
         reglages.remove(Cle(numero));
     reglages.sync();

@@ -17,3 +17,7 @@ bool EnregistrerChoix(int numero, const QString &chemin);
 
 // What a saved or typed path must be to count as a device.
 bool PeutEtrePeripherique(const QString &chemin);
+
+// A bare name such as "ttyUSB0" names a device of /dev, as it does for the
+// serial port, never a file of the current folder. Trimmed.
+QString CheminPeripherique(const QString &texte);

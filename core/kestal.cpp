@@ -7,16 +7,48 @@
 #include "core/port_serie.h"
 
 #include <QApplication>
+#include <QTimer>
 
 namespace {
 
 PortSerie *s_liaison = nullptr;
+constexpr int ReessaiMessageMs = 200;
 
 // Closed and freed while the event loop's machinery still exists.
 void LibererLiaison()
 {
     delete s_liaison;
     s_liaison = nullptr;
+}
+
+void AfficherErreur(const QString &fin)
+{
+    SignalerErreur(EtatCommun.NomPort + QStringLiteral("  ") + fin);
+}
+
+// A box that restarts as its port opens (Uno-class boards) comes back with
+// its DAC at rest: once it answers, it gets the value the window shows.
+void RetablirSortie()
+{
+    if (EtatCommun.ValeurSortie != 0)
+        EnvoyerSortie();
+}
+
+// Once per loss: not when a port was chosen meanwhile, nor over a message
+// about the same loss still on screen. Another message on screen (the
+// about text) is left to the user, and this one follows it.
+void SignalerDeconnexion()
+{
+    static bool affiche = false;
+    if (affiche || !Liaison().SurveilleRetour())
+        return;
+    if (MsgCharge() && Msg().isVisible()) {
+        QTimer::singleShot(ReessaiMessageMs, SignalerDeconnexion);
+        return;
+    }
+    affiche = true;
+    AfficherErreur(QStringLiteral("n'est plus connecté."));
+    affiche = false;
 }
 
 } // namespace
@@ -26,6 +58,10 @@ PortSerie &Liaison()
     if (!s_liaison) {
         s_liaison = new PortSerie;
         qAddPostRoutine(LibererLiaison);
+        QObject::connect(s_liaison, &PortSerie::PremiereLecture, RetablirSortie);
+        // Shown from the event loop, not from inside the port's error report.
+        QObject::connect(s_liaison, &PortSerie::Deconnecte, s_liaison, SignalerDeconnexion,
+                         Qt::QueuedConnection);
     }
     return *s_liaison;
 }
@@ -62,15 +98,6 @@ void OuvrirPort()
     // opening always ends with the port closed.
     port.Fermer();
 }
-
-namespace {
-
-void AfficherErreur(const QString &fin)
-{
-    SignalerErreur(EtatCommun.NomPort + QStringLiteral("  ") + fin);
-}
-
-} // namespace
 
 void SignalerErreurPort(int numeroErreur)
 {

@@ -1,23 +1,29 @@
 #include "core/port_serie.h"
 
+#include "core/choix_enregistres.h"
 #include "core/choix_peripherique.h"
 
-#include <QDeadlineTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
+#include <QThread>
+
+#include <algorithm>
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 #endif
 
 namespace {
 
-// How long a full output buffer may hold up the sender before the byte is
-// dropped: four byte times at 9600 baud are 4 ms, so this only trips when the
-// line no longer moves.
-constexpr int AttenteSortieMaxMs = 200;
+using Horloge = std::chrono::steady_clock;
+
+// How often to look again while the driver's queue, not the line's clock,
+// holds the sender back: a line that no longer moves is never polled hard.
+constexpr int AttentePiloteMs = 10;
 
 // QSerialPort gives the same error for a device the account may not open and
 // for one another program holds (its lock file, or exclusive mode). Asking
@@ -26,8 +32,7 @@ constexpr int AttenteSortieMaxMs = 200;
 bool AccesRefuse(const QString &chemin)
 {
 #ifdef Q_OS_UNIX
-    // A bare name such as "ttyUSB0" is a device of /dev, as for QSerialPort.
-    const QByteArray nom = QFile::encodeName(chemin.startsWith(u'/') ? chemin : QStringLiteral("/dev/") + chemin);
+    const QByteArray nom = QFile::encodeName(CheminPeripherique(chemin));
     return ::faccessat(AT_FDCWD, nom.constData(), R_OK | W_OK, AT_EACCESS) != 0 && errno == EACCES;
 #else
     Q_UNUSED(chemin);
@@ -76,11 +81,19 @@ bool ReglagesLigne::Lire(const QString &texte)
     return true;
 }
 
+HorlogeLigne::Duree ReglagesLigne::DureeOctet() const
+{
+    const double stop = bitsStop == QSerialPort::OneStop ? 1 : bitsStop == QSerialPort::TwoStop ? 2 : 1.5;
+    return HorlogeLigne::DureeOctet(debit, bitsDonnees, parite != QSerialPort::NoParity, stop);
+}
+
 PortSerie::PortSerie(QObject *parent) : QObject(parent)
 {
     m_port.setReadBufferSize(TamponEntree);
     connect(&m_port, &QSerialPort::readyRead, this, &PortSerie::Recevoir);
     connect(&m_port, &QSerialPort::errorOccurred, this, &PortSerie::SurErreur);
+    m_surveillance.setInterval(SurveillanceMs);
+    connect(&m_surveillance, &QTimer::timeout, this, &PortSerie::ChercherRetour);
 }
 
 bool PortSerie::DefinirParametres(const QString &parametres)
@@ -88,11 +101,21 @@ bool PortSerie::DefinirParametres(const QString &parametres)
     return !EstOuvert() && m_reglages.Lire(parametres);
 }
 
+PeripheriqueChoisi PortSerie::PeripheriqueAOuvrir() const
+{
+    return PeripheriqueDuPort(m_numeroPort);
+}
+
 int PortSerie::Ouvrir()
 {
     if (EstOuvert())
         return 0;
-    const QString peripherique = PeripheriqueDuPort(m_numeroPort).chemin;
+    m_surveillance.stop();
+    return OuvrirPeripherique(PeripheriqueAOuvrir().chemin);
+}
+
+int PortSerie::OuvrirPeripherique(const QString &peripherique)
+{
     m_port.setPortName(peripherique);
     m_port.setBaudRate(m_reglages.debit);
     m_port.setParity(m_reglages.parite);
@@ -100,8 +123,15 @@ int PortSerie::Ouvrir()
     m_port.setStopBits(m_reglages.bitsStop);
     m_port.setFlowControl(QSerialPort::NoFlowControl);
     if (m_port.open(QIODevice::ReadWrite)) {
+        // Readings left over from before the opening say nothing about a box
+        // that restarts as its port opens.
+        m_port.clear(QSerialPort::Input);
         m_recus.clear();
         m_lecture = 0;
+        m_peripheriqueOuvert = peripherique;
+        m_horloge.DefinirDureeOctet(m_reglages.DureeOctet());
+        m_horloge.Remettre(Horloge::now());
+        m_attentePremiereLecture = true;
         return 0;
     }
     const QSerialPort::SerialPortError erreur = m_port.error();
@@ -118,23 +148,48 @@ int PortSerie::Ouvrir()
 
 void PortSerie::Fermer()
 {
+    m_surveillance.stop();
     if (EstOuvert())
         m_port.close();
+}
+
+qint64 PortSerie::EnAttentePilote() const
+{
+    qint64 enAttente = m_port.bytesToWrite();
+#ifdef Q_OS_UNIX
+    int file = 0;
+    if (::ioctl(m_port.handle(), TIOCOUTQ, &file) == 0)
+        enAttente += file;
+#endif
+    return enAttente;
+}
+
+bool PortSerie::PlaceLibre() const
+{
+    if (!EstOuvert())
+        return true;
+    return m_horloge.EnAvance(Horloge::now()) < AvanceMax && EnAttentePilote() < AvanceMax;
+}
+
+int PortSerie::AttentePlaceMs() const
+{
+    if (!EstOuvert() || EnAttentePilote() >= AvanceMax)
+        return AttentePiloteMs;
+    const auto attente = m_horloge.AttenteAvantMoinsDe(AvanceMax, Horloge::now());
+    return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(attente).count());
 }
 
 void PortSerie::EcrireOctet(quint8 octet)
 {
     if (!EstOuvert())
         return;
-    const QDeadlineTimer limite(AttenteSortieMaxMs);
-    while (m_port.bytesToWrite() >= TamponSortieMax && !limite.hasExpired()) {
-        if (!m_port.waitForBytesWritten(static_cast<int>(limite.remainingTime())))
-            break;
-    }
-    if (!EstOuvert() || m_port.bytesToWrite() >= TamponSortieMax)
-        return;
+    // Past the lead by the clock, the wait is under one byte time.
+    const auto attente = m_horloge.AttenteAvantMoinsDe(AvanceMax, Horloge::now());
+    if (attente > HorlogeLigne::Duree::zero())
+        QThread::usleep(static_cast<unsigned long>(std::chrono::ceil<std::chrono::microseconds>(attente).count()));
     const char donnee = static_cast<char>(octet);
     m_port.write(&donnee, 1);
+    m_horloge.Ecrit(Horloge::now());
 }
 
 void PortSerie::ViderSortie()
@@ -160,6 +215,10 @@ void PortSerie::Recevoir()
     }
     m_enReception = true;
     m_recus += m_port.readAll();
+    if (m_attentePremiereLecture && !m_recus.isEmpty()) {
+        m_attentePremiereLecture = false;
+        emit PremiereLecture();
+    }
     while (m_lecture < m_recus.size()) {
         const qsizetype avant = m_lecture;
         m_codeEvenement = EvenementReception;
@@ -176,10 +235,19 @@ void PortSerie::Recevoir()
 void PortSerie::SurErreur(QSerialPort::SerialPortError erreur)
 {
     // The box vanished (cable pulled, pty hung up): close the port so the
-    // dead descriptor cannot spin the event loop; choosing the port again
-    // re-opens it. A hung-up line reads as an I/O error, which QSerialPort
-    // reports as ReadError while leaving its notifier armed.
+    // dead descriptor cannot spin the event loop, and look for the device
+    // under the same path. A hung-up line reads as an I/O error, which
+    // QSerialPort reports as ReadError while leaving its notifier armed.
     const bool ligneMorte = erreur == QSerialPort::ResourceError || erreur == QSerialPort::ReadError;
-    if (ligneMorte && EstOuvert())
-        m_port.close();
+    if (!ligneMorte || !EstOuvert())
+        return;
+    m_port.close();
+    m_surveillance.start();
+    emit Deconnecte();
+}
+
+void PortSerie::ChercherRetour()
+{
+    if (QFileInfo::exists(m_peripheriqueOuvert) && OuvrirPeripherique(m_peripheriqueOuvert) == 0)
+        m_surveillance.stop();
 }

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "core/choix_peripherique.h"
+#include "core/horloge_ligne.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QSerialPort>
 #include <QString>
+#include <QTimer>
 
 // Line settings read from a text such as "9600,N,8,1".
 struct ReglagesLigne {
@@ -14,10 +18,14 @@ struct ReglagesLigne {
 
     // False, leaving the settings as they were, when the text is not of that form.
     bool Lire(const QString &texte);
+    HorlogeLigne::Duree DureeOctet() const;
 };
 
 // The serial link to the box: a port number and line settings, one byte
 // written at a time, and one notification per byte received, the oldest first.
+// Output runs at most AvanceMax bytes ahead of what the line has carried, so
+// that discarding the queue stops the box at once. A device that vanishes is
+// looked for again under its path until it comes back.
 class PortSerie : public QObject {
     Q_OBJECT
 public:
@@ -27,8 +35,10 @@ public:
     static constexpr int ErreurAccesRefuse = 2;
     static constexpr int ErreurAutre = 1;
     static constexpr int EvenementReception = 2;
-    static constexpr qint64 TamponSortieMax = 512;
     static constexpr qint64 TamponEntree = 1024;
+    // About 17 ms of a 9600-baud line.
+    static constexpr int AvanceMax = 16;
+    static constexpr int SurveillanceMs = 1000;
 
     explicit PortSerie(QObject *parent = nullptr);
 
@@ -38,17 +48,28 @@ public:
     bool DefinirParametres(const QString &parametres);
 
     bool EstOuvert() const { return m_port.isOpen(); }
-    // 0 on success, otherwise ErreurPortInexistant, ErreurPortOccupe,
-    // ErreurAccesRefuse or ErreurAutre.
+    // The device this port number opens now: the one place where the rule
+    // that picks it runs.
+    PeripheriqueChoisi PeripheriqueAOuvrir() const;
+    // The device the link holds open; empty while closed.
+    QString PeripheriqueOuvert() const { return EstOuvert() ? m_peripheriqueOuvert : QString(); }
+    // Opens PeripheriqueAOuvrir(). 0 on success, otherwise
+    // ErreurPortInexistant, ErreurPortOccupe, ErreurAccesRefuse or ErreurAutre.
     int Ouvrir();
+    // Also ends the watch for a vanished device.
     void Fermer();
+    bool SurveilleRetour() const { return m_surveillance.isActive(); }
 
-    // Drops the byte while the port is closed; waits briefly for room when
-    // the output backlog is full, and drops it if the line stays stuck.
+    // Room for one more byte within AvanceMax of the line; always true while
+    // closed, as a byte sent then is dropped.
+    bool PlaceLibre() const;
+    // How long to wait before asking PlaceLibre() again.
+    int AttentePlaceMs() const;
+    // Drops the byte while the port is closed. Never drops it for want of
+    // room: callers that must not run ahead ask PlaceLibre() first.
     void EcrireOctet(quint8 octet);
-    // Discards what is still queued for the line.
+    // Discards what is still queued for the line, in Qt and in the driver.
     void ViderSortie();
-    qint64 OctetsEnAttenteSortie() const { return m_port.bytesToWrite(); }
 
     // The oldest byte waiting, or -1 when none is.
     int LireOctet();
@@ -56,14 +77,27 @@ public:
 
 signals:
     void OnComm();
+    // The first byte received since the port was opened: the box is up and
+    // listening (a board that restarts on opening has finished starting).
+    void PremiereLecture();
+    // The open device vanished; the port is closed and its return watched.
+    void Deconnecte();
 
 private:
+    int OuvrirPeripherique(const QString &peripherique);
     void Recevoir();
     void SurErreur(QSerialPort::SerialPortError erreur);
+    void ChercherRetour();
+    // Bytes written and not yet carried, as far as the driver tells.
+    qint64 EnAttentePilote() const;
 
     QSerialPort m_port;
     int m_numeroPort = 1;
     ReglagesLigne m_reglages;
+    QString m_peripheriqueOuvert;
+    HorlogeLigne m_horloge;
+    bool m_attentePremiereLecture = false;
+    QTimer m_surveillance;
     QByteArray m_recus;
     qsizetype m_lecture = 0;
     int m_codeEvenement = 0;

@@ -4,6 +4,7 @@
 #include "core/signaux.h"
 
 #include <QDialog>
+#include <QPointer>
 #include <array>
 
 class QAction;
@@ -182,6 +183,7 @@ private:
     enum class FinPasse { Complete, Arret, FenetreFermee };
     void JouerVitesseMaximale();
     FinPasse EnvoyerPasseVitesseMaximale();
+    FinPasse AttendrePlace(const QPointer<FenetreCna> &fenetre);
     void CommencerPasseSuivante();
     void EnvoyerEchantillonSuivant();
 };

@@ -72,9 +72,26 @@ FenetreCna::FinPasse FenetreCna::EnvoyerPasseVitesseMaximale()
     const QPointer<FenetreCna> fenetre(this);
     for (int index = PremierEchantillon; index <= DernierEchantillon; ++index) {
         EtatCommun.PositionX = index;
+        if (const FinPasse fin = AttendrePlace(fenetre); fin != FinPasse::Complete)
+            return fin;
         EtatCommun.ValeurSortie = ValeurEchantillon(index);
         EnvoyerSortie();
         QCoreApplication::processEvents();
+        if (!fenetre || m_dechargee)
+            return FinPasse::FenetreFermee;
+        if (EtatCommun.Arret)
+            return FinPasse::Arret;
+    }
+    return FinPasse::Complete;
+}
+
+// The line sets the pace: the loop waits for room answering events, so the
+// window stays live and a stop, or the window's unload, ends the wait.
+FenetreCna::FinPasse FenetreCna::AttendrePlace(const QPointer<FenetreCna> &fenetre)
+{
+    while (!Liaison().PlaceLibre()) {
+        QTimer::singleShot(Liaison().AttentePlaceMs(), Qt::PreciseTimer, [] {});
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         if (!fenetre || m_dechargee)
             return FinPasse::FenetreFermee;
         if (EtatCommun.Arret)
@@ -97,6 +114,10 @@ void FenetreCna::BoutonArreter_Click()
 void FenetreCna::Timer_Timer()
 {
     BoutonArreter->show();
+    // A sample is never dropped: with no room on the line it waits for the
+    // next tick.
+    if (EtatCommun.DecompteCna == 1 && !Liaison().PlaceLibre())
+        return;
     if (--EtatCommun.DecompteCna != 0)
         return;
     EtatCommun.DecompteCna = EtatCommun.DiviseurCna;

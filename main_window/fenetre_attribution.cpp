@@ -3,11 +3,14 @@
 #include "core/choix_enregistres.h"
 #include "core/twips.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -107,7 +110,7 @@ QString FenetreAttribution::CheminSaisi(std::size_t ligne) const
     const int index = liste->findText(liste->currentText());
     if (index >= 0)
         return liste->itemData(index).toString();
-    return liste->currentText().trimmed();
+    return CheminPeripherique(liste->currentText());
 }
 
 bool FenetreAttribution::Modifiee(std::size_t ligne) const
@@ -115,12 +118,16 @@ bool FenetreAttribution::Modifiee(std::size_t ligne) const
     return Peripherique[ligne]->currentText() != m_texteMontre[ligne];
 }
 
-void FenetreAttribution::MontrerOrigine(std::size_t ligne)
+PeripheriqueChoisi FenetreAttribution::Choix(std::size_t ligne) const
 {
     const QString choix = Modifiee(ligne) ? CheminSaisi(ligne) : m_choix[ligne];
-    const PeripheriqueChoisi choisi = ChoisirPeripherique(
-        Numero(ligne), VariablePort(Numero(ligne)), PeutEtrePeripherique(choix) ? choix : QString(), m_presents);
-    const QString texte = TexteOrigine(Numero(ligne), choisi.origine);
+    return ChoisirPeripherique(Numero(ligne), VariablePort(Numero(ligne)),
+                               PeutEtrePeripherique(choix) ? choix : QString(), m_presents);
+}
+
+void FenetreAttribution::MontrerOrigine(std::size_t ligne)
+{
+    const QString texte = TexteOrigine(Numero(ligne), Choix(ligne).origine);
     Origine[ligne]->setText(texte);
     // A screen reader says a label's name: it tells the row with the origin.
     Origine[ligne]->setAccessibleName(QStringLiteral("Origine de Com%1 : %2").arg(Numero(ligne)).arg(texte));
@@ -128,11 +135,25 @@ void FenetreAttribution::MontrerOrigine(std::size_t ligne)
 
 void FenetreAttribution::OK_Click()
 {
+    if (Enregistrer())
+        accept();
+}
+
+bool FenetreAttribution::Enregistrer()
+{
+    bool ecrit = true;
     for (std::size_t ligne = 0; ligne < Peripherique.size(); ++ligne) {
         if (Peripherique[ligne]->isEnabled() && Modifiee(ligne))
-            EnregistrerChoix(Numero(ligne), CheminSaisi(ligne));
+            ecrit = EnregistrerChoix(Numero(ligne), CheminSaisi(ligne)) && ecrit;
     }
-    accept();
+    if (!ecrit) {
+        QApplication::beep();
+        QMessageBox::warning(this, QStringLiteral("Message d'erreur"),
+                             QStringLiteral("Le fichier %1 ne peut pas être écrit : l'attribution des ports "
+                                            "n'est pas enregistrée.")
+                                 .arg(QDir::toNativeSeparators(FichierReglages())));
+    }
+    return ecrit;
 }
 
 void FenetreAttribution::Annuler_Click()

@@ -30,7 +30,10 @@ private:
     // The device the row now names: a listed port's path, or the text typed.
     QString CheminSaisi(std::size_t ligne) const;
     bool Modifiee(std::size_t ligne) const;
+    PeripheriqueChoisi Choix(std::size_t ligne) const;
     void MontrerOrigine(std::size_t ligne);
+    // False, after telling the user which file, when it cannot be written.
+    bool Enregistrer();
 
     QList<PortPresent> m_presents;
     std::array<QString, 4> m_choix;

@@ -2,7 +2,6 @@
 
 #include "acquisition/fenetre_acquis.h"
 #include "core/aide.h"
-#include "core/choix_peripherique.h"
 #include "core/etat_commun.h"
 #include "core/fenetre_msg.h"
 #include "core/fenetre_unique.h"
@@ -247,11 +246,14 @@ void FenetreMenu::COM2_Click() { ChoisirPort(2); }
 void FenetreMenu::COM3_Click() { ChoisirPort(3); }
 void FenetreMenu::COM4_Click() { ChoisirPort(4); }
 
+// Against the device the link holds, not an earlier answer of the rule: an
+// adapter plugged in since, or a choice saved meanwhile, changes the answer.
+// A link closed, or watching for a vanished device, holds none.
 void FenetreMenu::AttribuerPorts_Click()
 {
-    const QString avant = PeripheriqueDuPort(EtatCommun.NumeroPort).chemin;
     FenetreAttribution fenetre(this);
-    if (fenetre.exec() == QDialog::Accepted && PeripheriqueDuPort(EtatCommun.NumeroPort).chemin != avant)
+    if (fenetre.exec() == QDialog::Accepted
+        && MSComm1.PeripheriqueAOuvrir().chemin != MSComm1.PeripheriqueOuvert())
         OuvrirPort();
 }
 

@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QSerialPort>
@@ -184,6 +185,9 @@ private slots:
     void portCourantReattribue_rouvert();
     void annuler_rienNeChange();
     void ligneVidee_choixAutomatique();
+    void autreChoixEnregistreEntreTemps_OKRouvreDessus();
+    void reglagesNonEcrits_messageEtFenetreOuverte();
+    void nomNu_luDansDev();
     void reglagesAbsurdes_ignores();
     void redemarrage_attributionGardee();
     void permissionRefusee_messageDialout();
@@ -332,6 +336,89 @@ void TestAttribution::ligneVidee_choixAutomatique()
     QCOMPARE(ChoixEnregistre(2), m_ligne3.CheminEsclave());
     // Com2's device did not change: the line stays as it was.
     QVERIFY(Menu().MSComm1.EstOuvert());
+}
+
+// The rule now gives another device than the one the link holds (another
+// program saved a choice, as an adapter plugged in after start-up would be
+// "détecté"): OK goes over to it, though no row was edited.
+void TestAttribution::autreChoixEnregistreEntreTemps_OKRouvreDessus()
+{
+    QCOMPARE(Cochee(), QStringLiteral("Com2"));
+    QCOMPARE(Menu().MSComm1.PeripheriqueOuvert(), m_ligne3.CheminEsclave());
+    QVERIFY(EnregistrerChoix(2, m_ligne2.CheminEsclave()));
+    DansAttribution([&](FenetreAttribution &fenetre) {
+        QCOMPARE(LireLignes(fenetre)[1].texte, m_ligne2.CheminEsclave());
+        fenetre.OK_Click();
+    });
+    QCOMPARE(Menu().MSComm1.PeripheriqueOuvert(), m_ligne2.CheminEsclave());
+    QVERIFY(m_ligne2.Ecrire(QByteArray(1, char(47))));
+    QTRY_COMPARE(EtatCommun.ValeurEntree, 47);
+
+    QVERIFY(EnregistrerChoix(2, m_ligne3.CheminEsclave()));
+    Menu().COM2->trigger();
+    QCOMPARE(Menu().MSComm1.PeripheriqueOuvert(), m_ligne3.CheminEsclave());
+}
+
+// The settings folder is a file: nothing can be saved, the user is told
+// where, and the window stays with what was typed.
+void TestAttribution::reglagesNonEcrits_messageEtFenetreOuverte()
+{
+    QTemporaryDir ailleurs;
+    QVERIFY(ailleurs.isValid());
+    QFile bouchon(ailleurs.filePath(QStringLiteral("mivor")));
+    QVERIFY(bouchon.open(QIODevice::WriteOnly));
+    bouchon.close();
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(ailleurs.path()));
+    QString titre;
+    QString texte;
+    bool resteOuverte = false;
+    QString gardee;
+    DansAttribution([&](FenetreAttribution &fenetre) {
+        fenetre.Peripherique[2]->setEditText(m_ligne2.CheminEsclave());
+        QuandModal([&](QWidget *modal) {
+            titre = modal->windowTitle();
+            if (auto *boite = qobject_cast<QMessageBox *>(modal))
+                texte = boite->text();
+            modal->close();
+        });
+        fenetre.OK_Click();
+        resteOuverte = fenetre.isVisible() && fenetre.result() != QDialog::Accepted;
+        gardee = fenetre.Peripherique[2]->currentText();
+        fenetre.Annuler_Click();
+    });
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
+    QCOMPARE(titre, QStringLiteral("Message d'erreur"));
+    QCOMPARE(texte, QStringLiteral("Le fichier %1 ne peut pas être écrit : l'attribution des ports n'est pas "
+                                   "enregistrée.")
+                        .arg(ailleurs.filePath(QStringLiteral("mivor/mivor.conf"))));
+    QVERIFY(resteOuverte);
+    QCOMPARE(gardee, m_ligne2.CheminEsclave());
+    QCOMPARE(ChoixEnregistre(3), QString());
+}
+
+// A name typed alone is a device of /dev, even where the current folder
+// holds a file of that name.
+void TestAttribution::nomNu_luDansDev()
+{
+    QTemporaryDir dossier;
+    QVERIFY(dossier.isValid());
+    QFile homonyme(dossier.filePath(QStringLiteral("ttyMivorNu")));
+    QVERIFY(homonyme.open(QIODevice::WriteOnly));
+    homonyme.close();
+    const QString ici = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dossier.path()));
+    QString origine;
+    DansAttribution([&](FenetreAttribution &fenetre) {
+        fenetre.Peripherique[2]->setEditText(QStringLiteral("  ttyMivorNu "));
+        origine = fenetre.Origine[2]->text();
+        fenetre.OK_Click();
+    });
+    QVERIFY(QDir::setCurrent(ici));
+    QCOMPARE(origine, QStringLiteral("choisi"));
+    QCOMPARE(ChoixEnregistre(3), QStringLiteral("/dev/ttyMivorNu"));
+    QCOMPARE(Cochee(), QStringLiteral("Com2"));
+    QCOMPARE(Menu().MSComm1.PeripheriqueOuvert(), m_ligne3.CheminEsclave());
+    QVERIFY(EnregistrerChoix(3, QString()));
 }
 
 void TestAttribution::reglagesAbsurdes_ignores()

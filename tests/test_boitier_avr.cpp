@@ -55,6 +55,7 @@ private slots:
     void sinusSurToutLeCalibre();
     void aucunOctetPerdu();
     void lienEtArretPropre();
+    void redemarrageAChaqueOuverture();
     void argumentsRefuses_data();
     void argumentsRefuses();
 
@@ -102,6 +103,30 @@ void TestBoitierAvr::lecturesDeLEntreeFixe()
     auto port = OuvrirPortBoitier(boitier.Esclave());
     QVERIFY(port);
     QCOMPARE(LireLectures(*port, 100), QByteArray(100, static_cast<char>(lecture)));
+}
+
+// As an auto-reset board: each opening restarts the chip, whose bootloader
+// takes what comes at once; the firmware answers when it has started, and
+// from then on takes every byte. Closing and opening again at once counts.
+void TestBoitierAvr::redemarrageAChaqueOuverture()
+{
+    const QString journal = m_dossier.filePath(QStringLiteral("redemarrage.log"));
+    BoitierAvr boitier({"--redemarrage", "--entree", "fixe:30", "--journal", journal});
+    for (const quint8 valeur : {quint8(77), quint8(99)}) {
+        auto port = OuvrirPortBoitier(boitier.Esclave());
+        QVERIFY(port);
+        // Readings left from before the opening, as the program drops them.
+        port->clear(QSerialPort::Input);
+        QVERIFY(EcrireOctets(*port, QByteArray(1, static_cast<char>(200))));
+        QVERIFY(!LireLectures(*port, 1).isEmpty());
+        QVERIFY(EcrireOctets(*port, QByteArray(1, static_cast<char>(valeur))));
+        QTRY_COMPARE_WITH_TIMEOUT(ValeursJournal(journal).value(ValeursJournal(journal).size() - 1), int(valeur),
+                                  DelaiMs);
+        QVERIFY(!ValeursJournal(journal).contains(200));
+    }
+    // The firmware sets its DAC to 0 first thing: at power-on, then once
+    // each opening's bootloader is over.
+    QCOMPARE(ValeursJournal(journal), (QList<int>{0, 0, 77, 0, 99}));
 }
 
 void TestBoitierAvr::boucleParLeDiviseur()

@@ -38,6 +38,8 @@ private slots:
     void libelle_data();
     void libelle();
     void choixEnregistre_allerRetour();
+    void cheminPeripherique_data();
+    void cheminPeripherique();
     void reglagesAbsurdes_data();
     void reglagesAbsurdes();
     void fichierIllisible_aucunChoix();
@@ -165,6 +167,41 @@ void TestChoixPeripherique::choixEnregistre_allerRetour()
     QCOMPARE(ChoixEnregistre(4), QStringLiteral("/dev/pts/9"));
 }
 
+void TestChoixPeripherique::cheminPeripherique_data()
+{
+    QTest::addColumn<QString>("saisi");
+    QTest::addColumn<QString>("chemin");
+    QTest::newRow("bare name") << "ttyUSB0" << "/dev/ttyUSB0";
+    QTest::newRow("bare name in blanks") << "  ttyACM1 " << "/dev/ttyACM1";
+    QTest::newRow("absolute path") << "/dev/ttyS1" << "/dev/ttyS1";
+    QTest::newRow("path under /dev") << "pts/3" << "pts/3";
+    QTest::newRow("empty") << "" << "";
+    QTest::newRow("blanks") << "   " << "";
+}
+
+// A bare name is checked and saved as the device of /dev it names, even
+// where the current folder holds a file of that name.
+void TestChoixPeripherique::cheminPeripherique()
+{
+    QFETCH(QString, saisi);
+    QFETCH(QString, chemin);
+    QCOMPARE(CheminPeripherique(saisi), chemin);
+    const QString ici = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(m_config.path()));
+    // Only a bare name gets a namesake here: nothing outside this folder is
+    // ever opened.
+    const bool nu = !saisi.trimmed().isEmpty() && !saisi.contains(u'/');
+    QFile homonyme(m_config.filePath(saisi.trimmed()));
+    if (nu)
+        QVERIFY(homonyme.open(QIODevice::WriteOnly));
+    QVERIFY(EnregistrerChoix(3, saisi));
+    const QString enregistre = ChoixEnregistre(3);
+    if (nu)
+        homonyme.remove();
+    QVERIFY(QDir::setCurrent(ici));
+    QCOMPARE(enregistre, chemin);
+}
+
 void TestChoixPeripherique::reglagesAbsurdes_data()
 {
     QTest::addColumn<QByteArray>("contenu");
@@ -184,6 +221,7 @@ void TestChoixPeripherique::reglagesAbsurdes_data()
     QTest::newRow("junk around a good key")
         << QByteArray("garbage\n[[[\n[ports]\n=x\ncom2=/dev/ttyUSB0\ncom9=/dev/ttyUSB1\n") << "/dev/ttyUSB0";
     QTest::newRow("a missing device is a choice") << QByteArray("[ports]\ncom2=/dev/ttyUSB7\n") << "/dev/ttyUSB7";
+    QTest::newRow("a bare name is a device of /dev") << QByteArray("[ports]\ncom2=ttyACM3\n") << "/dev/ttyACM3";
 }
 
 void TestChoixPeripherique::reglagesAbsurdes()

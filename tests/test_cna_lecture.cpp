@@ -2,12 +2,14 @@
 #include "core/fenetres.h"
 #include "core/impression.h"
 #include "core/kestal.h"
+#include "core/port_serie.h"
 #include "core/surface_graphe.h"
 #include "generator/fenetre_cna.h"
 #include "support/modal.h"
 #include "support/pseudo_terminal.h"
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -79,10 +81,17 @@ bool EtiquetteLue(int x, const QString &texte, const QImage &avant)
     return true;
 }
 
+// Ticks as the timer gives them, no faster than the line carries the
+// samples: a tick that finds no room on the line sends nothing. The real
+// timers stay silent while the wait runs the event loop.
 void AvancerTicks(int n)
 {
-    for (int i = 0; i < n; ++i)
+    const QSignalBlocker echantillons(Cna().Timer);
+    const QSignalBlocker echelle(Cna().TimerEchelle);
+    for (int i = 0; i < n; ++i) {
+        QVERIFY(QTest::qWaitFor([] { return Liaison().PlaceLibre(); }, 1000));
         Cna().Timer_Timer();
+    }
 }
 
 } // namespace
@@ -103,6 +112,7 @@ private slots:
     void arreterResteAuVol_data();
     void arreterResteAuVol();
     void graduationsACinqSecondes();
+    void ticksPlusVitesQueLaLigne_echantillonsEnAttente();
 
 private:
     PseudoTerminal m_boitier;
@@ -382,6 +392,37 @@ void TestCnaLecture::graduationsACinqSecondes()
     }
     QCOMPARE(EtatCommun.GraduationSortie, 30.0);
     QCOMPARE(EtatCommun.RepetitionsRestantes, 0.0);
+}
+
+// Ticks far faster than the line: those that find no room send nothing, so
+// the samples keep their order, none is skipped, and the program never runs
+// more than 16 bytes ahead of the line's clock.
+void TestCnaLecture::ticksPlusVitesQueLaLigne_echantillonsEnAttente()
+{
+    FenetreCna &cna = Cna();
+    EtatCommun.RepetitionsCna = 10;
+    const QByteArray passes = PasseMasquee(Table(), 255).repeated(11);
+    cna.BoutonSortir_Click();
+    QElapsedTimer chrono;
+    chrono.start();
+    {
+        const QSignalBlocker echantillons(cna.Timer);
+        const QSignalBlocker echelle(cna.TimerEchelle);
+        for (int i = 0; i < 1000; ++i)
+            cna.Timer_Timer();
+    }
+    const double ecoulesMs = static_cast<double>(chrono.nsecsElapsed()) / 1e6;
+    const int envoyes = (10 - static_cast<int>(EtatCommun.RepetitionsRestantes)) * 300 + EtatCommun.IndexSortie - 51;
+    const double dureeOctetMs = static_cast<double>(ReglagesLigne().DureeOctet().count()) / 1e6;
+    QVERIFY2(envoyes <= PortSerie::AvanceMax + ecoulesMs / dureeOctetMs + 1,
+             qPrintable(QStringLiteral("%1 samples in %2 ms").arg(envoyes).arg(ecoulesMs)));
+    QVERIFY(envoyes < 1000);
+    // Only what was written goes out: the timers stay still, the queue whole.
+    cna.Timer->stop();
+    cna.TimerEchelle->stop();
+    QCOMPARE(m_boitier.Lire(envoyes), passes.left(envoyes));
+    QCOMPARE(m_boitier.LireDisponible(50), QByteArray());
+    cna.BoutonArreter_Click();
 }
 
 QTEST_MAIN(TestCnaLecture)

@@ -163,7 +163,8 @@ void TestLigneDeCommande::aide()
     const Sortie avr = Executer(QStringLiteral("MIVOR_BOITIER_AVR"), {QStringLiteral("--help")});
     QCOMPARE(avr.code, 0);
     QCOMPARE(avr.erreur, QString());
-    for (const QString &attendu : {QStringLiteral("Usage: "), QStringLiteral("--entree"), QStringLiteral("--micrologiciel")})
+    for (const QString &attendu : {QStringLiteral("Usage: "), QStringLiteral("--entree"), QStringLiteral("--micrologiciel"),
+                                   QStringLiteral("--redemarrage")})
         QVERIFY2(avr.standard.contains(attendu), qPrintable(attendu + QStringLiteral(" in:\n") + avr.standard));
 }
 

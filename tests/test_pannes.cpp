@@ -2,10 +2,12 @@
 // playback, and a burst of readings far beyond the line rate.
 #include "acquisition/fenetre_acquis.h"
 #include "core/etat_commun.h"
+#include "core/fenetre_msg.h"
 #include "core/fenetres.h"
 #include "core/kestal.h"
 #include "generator/fenetre_cna.h"
 #include "main_window/fenetre_menu.h"
+#include "support/modal.h"
 #include "support/pseudo_terminal.h"
 
 #include <QAbstractEventDispatcher>
@@ -131,6 +133,9 @@ private slots:
     void boitierDisparait_pendantAcquisition();
     void boitierDisparait_pendantLectureMinuterie();
     void boitierDisparait_pendantLectureVitesseMaximale();
+    void boitierRevient_rouvertSansGeste();
+    void autrePortChoisi_finDeLaSurveillance();
+    void perteSousUnAutreMessage_montreeEnSuite();
     void salveUnMegaoctet_chaqueOctetTraite();
 
 private:
@@ -189,19 +194,27 @@ void TestPannes::VerifierRetourDuLien()
     QTRY_COMPARE(Menu().TextDecimAn->text(), QStringLiteral("200"));
 }
 
+const QString TexteDeconnexion = QStringLiteral("Com1  n'est plus connecté.");
+
 void TestPannes::boitierDisparait_pendantAcquisition()
 {
     FenetreAcquis &acquis = Acquis();
     acquis.s10_Click();
     acquis.BoutonMesure_Click();
+    TemoinMessages temoin;
     m_boitier->Debrancher();
 
     QTRY_VERIFY(!Menu().MSComm1.EstOuvert());
+    QTRY_COMPARE(temoin.Textes(), QStringList{TexteDeconnexion});
+    QCOMPARE(temoin.Titres(), QStringList{QStringLiteral("Message d'erreur")});
+    QVERIFY(Menu().COM1->isChecked());
     const double avant = EtatCommun.PositionX;
     const Observation observation = Observer(60);
     VerifierBoucleCalme(observation, 60);
     QVERIFY2(EtatCommun.PositionX >= avant + 4, "the sampling timer stopped");
     QVERIFY(acquis.Timer->isActive());
+
+    QCOMPARE(temoin.Textes().size(), 1);
 
     VerifierRetourDuLien();
     QVERIFY(acquis.Timer->isActive());
@@ -214,12 +227,14 @@ void TestPannes::boitierDisparait_pendantLectureMinuterie()
     EtatCommun.RepetitionsCna = 2.5;
     cna.BoutonSortir_Click();
     QTRY_VERIFY(EtatCommun.IndexSortie > 52);
+    TemoinMessages temoin;
     m_boitier->Debrancher();
 
     QTRY_VERIFY(!Menu().MSComm1.EstOuvert());
     const Observation observation = Observer(60);
     VerifierBoucleCalme(observation, 60);
     QVERIFY(cna.Timer->isActive());
+    QCOMPARE(temoin.Textes(), QStringList{TexteDeconnexion});
 
     VerifierRetourDuLien();
     cna.BoutonArreter_Click();
@@ -246,10 +261,10 @@ void TestPannes::boitierDisparait_pendantLectureVitesseMaximale()
         }
     });
     tic.start(10);
-    QElapsedTimer chrono;
-    chrono.start();
+    TemoinMessages temoin;
     cna.BoutonSortir_Click();
     tic.stop();
+    QCOMPARE(temoin.Textes(), QStringList{TexteDeconnexion});
 
     QVERIFY2(tics >= 60, "the maximum-speed loop stopped yielding");
     QVERIFY(fermeAvantArret);
@@ -257,6 +272,80 @@ void TestPannes::boitierDisparait_pendantLectureVitesseMaximale()
     VerifierBoucleCalme(Observer(30), 30);
 
     VerifierRetourDuLien();
+}
+
+// A new box behind the same path is opened again by itself, one look a
+// second at most, and gets the output value once it answers.
+void TestPannes::boitierRevient_rouvertSansGeste()
+{
+    EtatCommun.ValeurSortie = 77;
+    Menu().Conversion();
+    TemoinMessages temoin;
+    m_boitier->Debrancher();
+    QTRY_COMPARE(temoin.Textes(), QStringList{TexteDeconnexion});
+    QVERIFY(Menu().MSComm1.SurveilleRetour());
+    VerifierBoucleCalme(Observer(30), 30);
+
+    PseudoTerminal retour;
+    QVERIFY(retour.EstPret());
+    QFile::remove(m_lien);
+    QVERIFY(QFile::link(retour.CheminEsclave(), m_lien));
+    QTRY_VERIFY_WITH_TIMEOUT(Menu().MSComm1.EstOuvert(), 3000);
+    QVERIFY(!Menu().MSComm1.SurveilleRetour());
+    QCOMPARE(Menu().MSComm1.PeripheriqueOuvert(), m_lien);
+    QVERIFY(Menu().COM1->isChecked());
+    // Nothing is sent before the box answers; its first reading brings the value.
+    QCOMPARE(retour.LireDisponible(100), QByteArray());
+    QVERIFY(retour.Ecrire(QByteArray(1, char(150))));
+    QCOMPARE(retour.Lire(1), QByteArray(1, char(77)));
+    QTRY_COMPARE(EtatCommun.ValeurEntree, 150);
+    QVERIFY(retour.Ecrire(QByteArray(1, char(151))));
+    QTRY_COMPARE(EtatCommun.ValeurEntree, 151);
+    QCOMPARE(retour.LireDisponible(100), QByteArray());
+    QCOMPARE(temoin.Textes().size(), 1);
+    Menu().MSComm1.Fermer();
+    EtatCommun.ValeurSortie = 0;
+}
+
+void TestPannes::autrePortChoisi_finDeLaSurveillance()
+{
+    TemoinMessages temoin;
+    m_boitier->Debrancher();
+    QTRY_COMPARE(temoin.Textes(), QStringList{TexteDeconnexion});
+    QVERIFY(Menu().MSComm1.SurveilleRetour());
+    PseudoTerminal autre;
+    QVERIFY(autre.EstPret());
+    qputenv("MIVOR_COM2", autre.CheminEsclave().toLocal8Bit());
+    Menu().COM2_Click();
+    QVERIFY(!Menu().MSComm1.SurveilleRetour());
+    BrancherNouveauBoitier(100);
+    // What does not happen takes a wait: two looks' worth.
+    QTest::qWait(2 * PortSerie::SurveillanceMs);
+    QCOMPARE(Menu().MSComm1.PeripheriqueOuvert(), autre.CheminEsclave());
+    QCOMPARE(temoin.Textes(), QStringList{TexteDeconnexion});
+    qputenv("MIVOR_COM2", "/nonexistent/mivor-com2");
+}
+
+// The box vanishes while the about text is on screen: that text stays as it
+// is, and the loss is told once it is closed.
+void TestPannes::perteSousUnAutreMessage_montreeEnSuite()
+{
+    QString titrePendant;
+    QString textePendant;
+    QuandModal([&](QWidget *) {
+        m_boitier->Debrancher();
+        QVERIFY(QTest::qWaitFor([] { return Liaison().SurveilleRetour(); }, 5000));
+        // The report has had its turn of the event loop.
+        QCoreApplication::processEvents();
+        titrePendant = Msg().windowTitle();
+        textePendant = Msg().TexteAffiche();
+        Msg().BPOK_Click();
+    });
+    Menu().Apropos_Click();
+    QCOMPARE(titrePendant, QStringLiteral("Auteur"));
+    QVERIFY(textePendant.startsWith(QStringLiteral("Mivor ")));
+    TemoinMessages temoin;
+    QTRY_COMPARE(temoin.Textes(), QStringList{TexteDeconnexion});
 }
 
 void TestPannes::salveUnMegaoctet_chaqueOctetTraite()

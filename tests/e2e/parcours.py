@@ -4,9 +4,12 @@ simulator on Com1 recording what reaches the line."""
 import math
 import os
 import subprocess
+import selectors
 import sys
+import tempfile
 import time
 import traceback
+import tty
 
 from pilote import Atspi, Banc, Boitier, Mivor, Programmes, attendre, etats, texte, xdotool
 
@@ -210,6 +213,18 @@ def generateur_entree(programmes):
         mivor.choisir(generateur, "Quitter")
         attendre(lambda: mivor.fermee(GENERATEUR), "the generator closed")
         quitter(mivor, boitier)
+
+
+def repeter(mivor, generateur, nombre):
+    """Répétition, answered with nombre."""
+    mivor.choisir(generateur, "Réglages  ", "Répétition")
+    mivor.fenetre("Répétition du graphe")
+    mivor.focaliser("Répétition du graphe")
+    xdotool("type", str(nombre))
+    xdotool("key", "Return")
+    attendre(lambda: mivor.fermee("Répétition du graphe"), "the prompt closed")
+    ligne = mivor.trouver("text", "Ligne d'état", generateur)
+    attendre(lambda: texte(ligne).endswith("Répétition:  %d" % nombre), "the count in the status line")
 
 
 def generateur_repetition(programmes):
@@ -444,6 +459,187 @@ def attribution_des_ports(programmes):
             second.arreter()
 
 
+# At 9600 baud a byte takes 1/960 s: the program writes at most 16 bytes
+# ahead of the line, and the emulated box holds at most 16 more.
+AVANCE_MAX = 16
+FILE_BOITIER = 16
+
+
+def retard_du_boitier(boitier, jusqua):
+    """Watches a run on the emulated box until it has logged jusqua bytes.
+    The box keeps its own time, paced to the wall clock; starved of the
+    processor it falls behind, and what the line carried meanwhile waits in
+    the pseudo-terminal, which no real line does. Returns how far behind it
+    is now, from the smallest gap seen between the wall clock and its time."""
+    ecarts = []
+
+    def assez():
+        entrees = boitier.entrees()
+        if entrees:
+            ecarts.append(time.monotonic() - entrees[-1][0])
+        return len(entrees) >= jusqua
+
+    attendre(assez, "%d bytes on the line" % jusqua)
+    return ecarts[-1] - min(ecarts)
+
+
+def ligne_a_9600_bauds(programmes):
+    """On the emulated box, which takes bytes only as fast as the line
+    carries them: a timer-mode run puts the whole table on the DAC, in order;
+    a maximum-speed run of 30000 repetitions stopped after 1.5 s leaves at
+    most the program's lead and the box's queue to reach the DAC, beyond what
+    a box fallen behind its line had still to take."""
+    with Banc(programmes, "fixe:50", avr=True) as (mivor, boitier):
+        mivor.attendre_texte("text", "Valeur décimale d'entrée", "50")
+        generateur = ouvrir_generateur(mivor, boitier)
+        avant = len(boitier.octets())
+        mivor.actionner(mivor.trouver("push button", "Envoyer", generateur))
+        egal(boitier.attendre_octets(avant + 300)[avant:], sinus_par_defaut(), "timer-mode run on the DAC")
+
+        repeter(mivor, generateur, 30000)
+        mivor.choisir(generateur, "Réglages  ", "Vitesse maximale")
+        debut = len(boitier.attendre_calme(0.3))
+        mivor.actionner(mivor.trouver("push button", "Envoyer", generateur))
+        boitier.attendre_octets(debut + 100)
+        retard = retard_du_boitier(boitier, debut + int(1.5 * 960))
+        mivor.cliquer(mivor.trouver("push button", "Arrêter", generateur))
+        au_clic = len(boitier.octets())
+        attendre(lambda: "enabled" in etats(mivor.trouver("push button", "Envoyer", generateur)),
+                 "Envoyer enabled again", 2)
+        joues = boitier.attendre_calme(0.5)[debut:]
+        apres = len(joues) - (au_clic - debut)
+        en_retard = round(max(retard, 0) * 960)
+        if apres > AVANCE_MAX + FILE_BOITIER + en_retard:
+            raise AssertionError("%d values reached the DAC after Arrêter (the box %d behind)" % (apres, en_retard))
+        egal(joues, (sinus_par_defaut() * (len(joues) // 300 + 1))[:len(joues)], "maximum-speed values, in order")
+        mivor.choisir(generateur, "Quitter")
+        attendre(lambda: mivor.fermee(GENERATEUR), "the generator closed")
+        quitter(mivor, boitier)
+
+
+class LigneMuette:
+    """A pseudo-terminal nobody reads, already full: a line that no longer
+    carries anything."""
+
+    def __init__(self):
+        self.maitre, esclave = os.openpty()
+        tty.setraw(self.maitre)
+        tty.setraw(esclave)
+        self.esclave = os.ttyname(esclave)
+        os.set_blocking(esclave, False)
+        # Full once it has taken nothing for a while: the kernel frees room
+        # in steps as it moves what it holds along.
+        with selectors.DefaultSelector() as attente:
+            attente.register(esclave, selectors.EVENT_WRITE)
+            while attente.select(0.05):
+                try:
+                    os.write(esclave, bytes(4096))
+                except BlockingIOError:
+                    pass
+        os.close(esclave)
+
+    def fermer(self):
+        os.close(self.maitre)
+
+
+def ligne_muette(programmes):
+    """A maximum-speed run on a line that carries nothing: the window still
+    answers within 0.2 s, and Arrêter ends the run."""
+    with tempfile.TemporaryDirectory(prefix="mivor-e2e-") as dossier:
+        ligne = LigneMuette()
+        mivor = Mivor(programmes.mivor, ligne, os.path.join(dossier, "reglages"))
+        try:
+            mivor.choisir(mivor.fenetre("Mivor"), "Conversion Numérique-Analogique")
+            generateur = mivor.fenetre(GENERATEUR)
+            repeter(mivor, generateur, 30000)
+            mivor.choisir(generateur, "Réglages  ", "Vitesse maximale")
+            etat = mivor.trouver("text", "Ligne d'état", generateur)
+            mivor.actionner(mivor.trouver("push button", "Envoyer", generateur))
+            arreter = mivor.trouver("push button", "Arrêter", generateur)
+            attendre(lambda: "enabled" not in etats(mivor.trouver("push button", "Envoyer", generateur)),
+                     "the maximum-speed run to start")
+            pire = 0.0
+            for _ in range(25):
+                debut = time.monotonic()
+                texte(etat)
+                pire = max(pire, time.monotonic() - debut)
+            if pire >= 0.2:
+                raise AssertionError("the window took %.3f s to answer during the run" % pire)
+            mivor.cliquer(arreter)
+            attendre(lambda: "enabled" in etats(mivor.trouver("push button", "Envoyer", generateur)),
+                     "Envoyer enabled again after Arrêter", 2)
+            mivor.choisir(generateur, "Quitter")
+            attendre(lambda: mivor.fermee(GENERATEUR), "the generator closed")
+            mivor.choisir(mivor.fenetre("Mivor"), "Quitter")
+            egal(mivor.attendre_fin(), 0, "exit code")
+        finally:
+            mivor.tuer()
+            ligne.fermer()
+
+
+def cliquer_bits(mivor, valeur):
+    for i in range(8):
+        if valeur >> i & 1:
+            mivor.cliquer(mivor.trouver("check box", "Bit %d de la sortie" % i))
+
+
+def boitier_redemarre(programmes):
+    """A board that restarts whenever its port opens, and loses what comes
+    during its bootloader: choosing Com1 again leaves its DAC where the
+    window says."""
+    with Banc(programmes, "fixe:60", avr=True, options=["--redemarrage"]) as (mivor, boitier):
+        mivor.attendre_texte("text", "Valeur décimale d'entrée", "60")
+        cliquer_bits(mivor, 200)
+        attendre(lambda: boitier.octets()[-1:] == [200], "200 on the DAC")
+        avant = len(boitier.octets())
+        mivor.choisir(mivor.fenetre("Mivor"), "Port", "Com1")
+        attendre(lambda: 0 in boitier.octets()[avant:], "the box restarting", 2)
+        attendre(lambda: boitier.octets()[-1] == 200, "200 back on the DAC", 2)
+        verifier_sortie(mivor, 200, "7.84")
+        quitter(mivor, boitier)
+
+
+def boitier_debranche(programmes):
+    """The box program ends: one message, the mark stays; a new box on the
+    same path is taken up by itself and gets the output value back."""
+    with tempfile.TemporaryDirectory(prefix="mivor-e2e-") as dossier:
+        lien = os.path.join(dossier, "com1")
+        premier_dossier = os.path.join(dossier, "premier")
+        second_dossier = os.path.join(dossier, "second")
+        os.mkdir(premier_dossier)
+        os.mkdir(second_dossier)
+        premier = Boitier(programmes.boitier, premier_dossier, "fixe:42", ["--lien", lien])
+        second = None
+        mivor = None
+        try:
+            mivor = Mivor(programmes.mivor, premier, os.path.join(dossier, "reglages"), MIVOR_COM1=lien)
+            principale = mivor.fenetre("Mivor")
+            mivor.attendre_texte("text", "Valeur décimale d'entrée", "42")
+            cliquer_bits(mivor, 128)
+            egal(premier.attendre_octets(3), [0, 0, 128], "bytes before the box ends")
+            premier.arreter()
+
+            message = mivor.fenetre("Message d'erreur")
+            mivor.trouver("label", "Com1  n'est plus connecté.", message)
+            egal("checked" in etats(mivor.trouver("menu item", "Com1", principale, montre=False)), True,
+                 "Com1 still checked")
+            mivor.actionner(mivor.trouver("push button", "OK", message))
+            attendre(lambda: mivor.fermee("Message d'erreur"), "the message closed")
+
+            second = Boitier(programmes.boitier, second_dossier, "fixe:99", ["--lien", lien])
+            attendre(lambda: texte(mivor.trouver("text", "Valeur décimale d'entrée")) == "99",
+                     "the new box's reading shown", 2)
+            egal(second.attendre_octets(1), [128], "the output value restored")
+            egal(mivor.fermee("Message d'erreur"), True, "no second message")
+            quitter(mivor, second)
+        finally:
+            if mivor:
+                mivor.tuer()
+            premier.arreter()
+            if second:
+                second.arreter()
+
+
 CAS = [
     ("demarrage", demarrage),
     ("reception 100", reception(100, "1.960784")),
@@ -461,6 +657,10 @@ CAS = [
     ("generateur entree", generateur_entree),
     ("acquisition", acquisition),
     ("acquisition exportation", acquisition_exportation),
+    ("ligne a 9600 bauds", ligne_a_9600_bauds),
+    ("ligne muette", ligne_muette),
+    ("boitier redemarre", boitier_redemarre),
+    ("boitier debranche", boitier_debranche),
 ]
 
 

@@ -42,11 +42,13 @@ def xdotool(*arguments):
 
 
 class Boitier:
-    """mivor-boitier on a pseudo-terminal, logging every byte it receives."""
+    """A box program on a pseudo-terminal, logging every byte it puts on its
+    DAC: mivor-boitier, or mivor-boitier-avr, which takes bytes only as fast
+    as 9600 baud carries them."""
 
-    def __init__(self, programme, dossier, entree):
+    def __init__(self, programme, dossier, entree, options=()):
         self.journal = os.path.join(dossier, "journal")
-        commande = [programme, "--journal", self.journal]
+        commande = [programme, "--journal", self.journal, *options]
         commande += ["--silence"] if entree is None else ["--entree", entree]
         self.processus = subprocess.Popen(commande, stdout=subprocess.PIPE, text=True)
         self.esclave = self._lire_chemin()
@@ -58,16 +60,33 @@ class Boitier:
                 raise AssertionError("the simulator printed no slave path")
         return self.processus.stdout.readline().strip()
 
-    def octets(self):
+    def entrees(self):
+        """Every byte logged so far, with the box's own time."""
         try:
             with open(self.journal) as journal:
-                return [int(ligne.split()[1]) for ligne in journal if ligne.endswith("\n")]
+                return [(float(ligne.split()[0]), int(ligne.split()[1])) for ligne in journal if ligne.endswith("\n")]
         except FileNotFoundError:
             return []
+
+    def octets(self):
+        return [valeur for _, valeur in self.entrees()]
 
     def attendre_octets(self, nombre, delai=DELAI):
         """Waits until at least nombre bytes have arrived, then returns them all."""
         attendre(lambda: len(self.octets()) >= nombre, "%d bytes on the line" % nombre, delai)
+        return self.octets()
+
+    def attendre_calme(self, duree, delai=DELAI):
+        """Waits until no byte has arrived for duree seconds, then returns them all."""
+        vus = {"nombre": -1, "depuis": 0.0}
+
+        def calme():
+            nombre = len(self.octets())
+            if nombre != vus["nombre"]:
+                vus.update(nombre=nombre, depuis=time.monotonic())
+            return time.monotonic() - vus["depuis"] >= duree
+
+        attendre(calme, "the line to fall quiet", delai)
         return self.octets()
 
     def arreter(self):
@@ -235,28 +254,32 @@ class Mivor:
 
 
 class Programmes:
-    """The two programs under test: built in a build folder, or installed."""
+    """The programs under test: built in a build folder, or installed."""
 
-    def __init__(self, mivor, boitier):
+    def __init__(self, mivor, boitier, boitier_avr):
         self.mivor = mivor
         self.boitier = boitier
+        self.boitier_avr = boitier_avr
 
     @classmethod
     def construits(cls, build):
-        return cls(os.path.join(build, "mivor"), os.path.join(build, "tools", "boitier", "mivor-boitier"))
+        return cls(os.path.join(build, "mivor"), os.path.join(build, "tools", "boitier", "mivor-boitier"),
+                   os.path.join(build, "tools", "boitier-avr", "mivor-boitier-avr"))
 
     @classmethod
     def installes(cls):
-        return cls("/usr/bin/mivor", "/usr/bin/mivor-boitier")
+        return cls("/usr/bin/mivor", "/usr/bin/mivor-boitier", "/usr/bin/mivor-boitier-avr")
 
 
 class Banc:
-    """One simulator and one mivor for one case, cleaned up afterwards."""
+    """One box program and one mivor for one case, cleaned up afterwards:
+    the simulator, or with avr the emulated box running the firmware."""
 
-    def __init__(self, programmes, entree=None, **variables):
+    def __init__(self, programmes, entree=None, avr=False, options=(), **variables):
         self.dossier = tempfile.TemporaryDirectory(prefix="mivor-e2e-")
         self.reglages = os.path.join(self.dossier.name, "reglages")
-        self.boitier = Boitier(programmes.boitier, self.dossier.name, entree)
+        programme = programmes.boitier_avr if avr else programmes.boitier
+        self.boitier = Boitier(programme, self.dossier.name, entree, options)
         try:
             self.mivor = Mivor(programmes.mivor, self.boitier, self.reglages, **variables)
         except BaseException:

@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -20,7 +21,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <poll.h>
+#include <sys/inotify.h>
 #include <unistd.h>
 
 namespace {
@@ -34,6 +37,9 @@ constexpr auto Tranche = std::chrono::milliseconds(1);
 // they wait in the pseudo-terminal, which holds the program back as a slow
 // line would.
 constexpr std::size_t FileMax = 16;
+// How long an auto-reset board's bootloader holds the chip after the line
+// opens, taking what arrives for itself.
+constexpr double ChargeurSecondes = 0.5;
 
 // N x 5/255 V, which a chip reads as N; taken up to the next millivolt, the
 // emulator's step, so that its converter, which divides by 1023 where the
@@ -61,6 +67,54 @@ QString MicrologicielParDefaut()
     return QDir::cleanPath(ici.filePath(QStringLiteral("../../firmware/") + nom));
 }
 
+// Every opening of the slave, however quickly a program closes and opens it
+// again: the hang-up a closing leaves on the master can pass unseen between
+// two looks.
+class Ouvertures {
+public:
+    explicit Ouvertures(const QString &esclave)
+        : m_inotify(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        if (m_inotify >= 0)
+            ::inotify_add_watch(m_inotify, QFile::encodeName(esclave).constData(), IN_OPEN);
+    }
+    ~Ouvertures()
+    {
+        if (m_inotify >= 0)
+            ::close(m_inotify);
+    }
+    Ouvertures(const Ouvertures &) = delete;
+    Ouvertures &operator=(const Ouvertures &) = delete;
+
+    int Descripteur() const { return m_inotify; }
+    // This program's own openings of the slave are not a program's.
+    void OuvertureAttendue() { ++m_propres; }
+    // Whether a program opened the slave since the last call.
+    bool ProgrammeOuvert()
+    {
+        bool ouvert = false;
+        alignas(inotify_event) char tampon[4096];
+        ssize_t n;
+        while ((n = ::read(m_inotify, tampon, sizeof tampon)) > 0) {
+            for (ssize_t i = 0; i < n;) {
+                const auto *evenement = reinterpret_cast<const inotify_event *>(tampon + i);
+                if (evenement->mask & IN_OPEN) {
+                    if (m_propres > 0)
+                        --m_propres;
+                    else
+                        ouvert = true;
+                }
+                i += static_cast<ssize_t>(sizeof(inotify_event) + evenement->len);
+            }
+        }
+        return ouvert;
+    }
+
+private:
+    int m_inotify;
+    int m_propres = 0;
+};
+
 class BoitierEmule {
 public:
     BoitierEmule(const Options &options, PuceAvr &puce, const Ligne &ligne, Journal &journal,
@@ -68,6 +122,8 @@ public:
         : m_options(options), m_puce(puce), m_ligne(ligne), m_journal(journal),
           m_masqueAttente(masqueAttente)
     {
+        if (m_options.redemarrage)
+            m_ouvertures = std::make_unique<Ouvertures>(m_ligne.CheminEsclave());
         m_puce.CnaEcrit = [this](std::uint8_t valeur, std::uint64_t cycle) {
             m_valeurCna = valeur;
             m_journal.Noter(DepuisCycles(m_puce, cycle), valeur);
@@ -89,6 +145,14 @@ public:
                 m_puce.DefinirTension(TensionDeLecture(LectureA(DepuisCycles(m_puce, m_puce.Cycle()))));
             if (!m_puce.Avancer(tranche))
                 return false;
+            if (m_dansChargeur && m_puce.Cycle() >= m_finChargeur) {
+                m_dansChargeur = false;
+                m_puce.Redemarrer();
+            }
+            // A program that opened the line during the slice must not get
+            // readings from before the restart.
+            if (m_ouvertures && m_ouvertures->ProgrammeOuvert())
+                EntrerChargeur();
             Ecrire();
             const auto echeance = origine + DepuisCycles(m_puce, m_puce.Cycle());
             if (!Attendre(echeance))
@@ -109,21 +173,24 @@ private:
     {
         for (;;) {
             const timespec delai = EnTimespec(echeance - Horloge::now());
-            const bool place = m_puce.OctetsEnAttente() < FileMax;
-            pollfd attente{m_ligne.Maitre(), static_cast<short>(place ? POLLIN : 0), 0};
+            const bool place = m_dansChargeur || m_puce.OctetsEnAttente() < FileMax;
             // With no program on the slave the master reports a hang-up at
-            // every poll: then only the clock is waited for.
-            const int n = m_programmePresent ? ::ppoll(&attente, 1, &delai, &m_masqueAttente)
-                                             : ::ppoll(nullptr, 0, &delai, &m_masqueAttente);
+            // every poll: then the line is left out of the wait.
+            pollfd attente[2] = {{m_ouvertures ? m_ouvertures->Descripteur() : -1, POLLIN, 0},
+                                 {m_programmePresent ? m_ligne.Maitre() : -1,
+                                  static_cast<short>(place ? POLLIN : 0), 0}};
+            const int n = ::ppoll(attente, 2, &delai, &m_masqueAttente);
             if (n < 0)
                 return errno == EINTR;
             if (n == 0) {
                 VerifierPresence();
                 return true;
             }
-            if (attente.revents & POLLIN)
+            if ((attente[0].revents & POLLIN) && m_ouvertures->ProgrammeOuvert())
+                EntrerChargeur();
+            if (attente[1].revents & POLLIN)
                 Recevoir();
-            else if (attente.revents & (POLLHUP | POLLERR))
+            else if (attente[1].revents & (POLLHUP | POLLERR))
                 PerdreProgramme();
         }
     }
@@ -137,20 +204,37 @@ private:
     void Recevoir()
     {
         std::uint8_t tampon[FileMax];
-        const ssize_t n = ::read(m_ligne.Maitre(), tampon, FileMax - m_puce.OctetsEnAttente());
+        const std::size_t place = m_dansChargeur ? FileMax : FileMax - m_puce.OctetsEnAttente();
+        const ssize_t n = ::read(m_ligne.Maitre(), tampon, place);
         if (n < 0 && errno == EAGAIN)
             return;
         if (n <= 0) {
             PerdreProgramme();
             return;
         }
+        if (m_dansChargeur)
+            return;
         std::for_each(tampon, tampon + n, [this](std::uint8_t octet) { m_puce.Envoyer(octet); });
     }
 
     void PerdreProgramme()
     {
         m_programmePresent = false;
+        if (m_ouvertures)
+            m_ouvertures->OuvertureAttendue();
         m_ligne.ViderEntreeEsclave();
+    }
+
+    // The chip restarts into a bootloader that keeps it, sending nothing and
+    // taking what arrives for itself, before the firmware starts afresh.
+    void EntrerChargeur()
+    {
+        m_puce.Redemarrer();
+        m_puce.Bloquer();
+        m_sortie.clear();
+        m_dansChargeur = true;
+        m_finChargeur = m_puce.Cycle() + m_puce.CyclesDeMicrosecondes(ChargeurSecondes * 1e6);
+        m_programmePresent = m_ligne.ProgrammePresent();
     }
 
     // Readings sent while no program listens, or that the pseudo-terminal
@@ -172,6 +256,9 @@ private:
     QByteArray m_sortie;
     std::uint8_t m_valeurCna = 0;
     bool m_programmePresent = false;
+    std::unique_ptr<Ouvertures> m_ouvertures;
+    bool m_dansChargeur = false;
+    std::uint64_t m_finChargeur = 0;
 };
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -34,8 +35,9 @@ constexpr std::uint8_t BitReceptionFinie = 1 << 7;
 constexpr int VecteurReception = 18;
 // How soon to look again for the firmware to have read the last byte.
 constexpr std::uint64_t CyclesAvantNouvelEssai = 4;
-// simavr counts a parity bit in every frame, set or not: 1 + 8 + 1 + 1.
-constexpr std::uint32_t BitsParTrameSimules = 11;
+// An 8N1 frame: start, eight data bits, stop. simavr counts a parity bit in
+// every frame, set or not, which the frame time is corrected for.
+constexpr std::uint32_t BitsParTrame = 10;
 // An "rjmp .-2", as avr-libc ends every program with.
 constexpr std::uint16_t BoucleSansFin = 0xCFFF;
 
@@ -97,6 +99,10 @@ QString PuceAvr::Charger(const QString &cheminElf)
     Ecouter(avr_io_getirq(m_avr, AVR_IOCTL_UART_GETIRQ('0'), UART_IRQ_OUTPUT), SurEmission, this);
     Ecouter(avr_io_getirq(m_avr, AVR_IOCTL_IOPORT_GETIRQ('B'), IOPORT_IRQ_DIRECTION_ALL),
             SurDirectionB, this);
+    for (avr_io_t *io = m_avr->io_port; io; io = io->next) {
+        if (std::strcmp(io->kind, "uart") == 0 && reinterpret_cast<avr_uart_t *>(io)->name == '0')
+            m_uart = reinterpret_cast<avr_uart_t *>(io);
+    }
     avr_cycle_timer_register(m_avr, CyclesParTrame(), SurTrame, this);
     return {};
 }
@@ -127,6 +133,12 @@ bool PuceAvr::AvancerJusqua(std::uint64_t cycle)
         const int etat = avr_run(m_avr);
         if (etat == cpu_Done || etat == cpu_Crashed)
             return false;
+        // The emulator times a frame anew whenever the firmware sets the
+        // baud rate: both directions then carry the line's 10-bit frames.
+        if (m_uart && m_uart->cycles_per_byte != m_cyclesParTrame) {
+            m_cyclesParTrame = CyclesParTrame();
+            m_uart->cycles_per_byte = m_cyclesParTrame;
+        }
         // A reset clears the emulator's timers, the line's among them.
         if (m_demarrages != m_demarragesVus) {
             m_demarragesVus = m_demarrages;
@@ -154,7 +166,7 @@ std::uint64_t PuceAvr::CyclesParTrame() const
 {
     const std::uint32_t ubrr = m_avr->data[AdresseUbrr0L] | (m_avr->data[AdresseUbrr0H] & 0x0F) << 8;
     const std::uint32_t baud = m_avr->frequency / (ubrr + 1) / 16;
-    const std::uint32_t usParTrame = 1'000'000 / std::max<std::uint32_t>(baud / BitsParTrameSimules, 1);
+    const std::uint32_t usParTrame = 1'000'000 / std::max<std::uint32_t>(baud / BitsParTrame, 1);
     return static_cast<std::uint64_t>(m_avr->frequency) * usParTrame / 1'000'000;
 }
 
@@ -180,6 +192,13 @@ bool PuceAvr::Bloquer()
         }
     }
     return false;
+}
+
+void PuceAvr::Redemarrer()
+{
+    avr_reset(m_avr);
+    m_file.clear();
+    m_octetsEnVol = 0;
 }
 
 void PuceAvr::SurPortB(avr_irq_t *, std::uint32_t, void *moi)

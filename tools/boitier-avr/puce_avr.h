@@ -8,6 +8,7 @@
 
 struct avr_t;
 struct avr_irq_t;
+struct avr_uart_t;
 
 // The box's ATmega328P running its firmware image in simavr, in simulated
 // time: the DAC on its pins, the ADC0 input voltage, and the UART as the
@@ -45,7 +46,8 @@ public:
     // Queues a byte for the line; a disturbed one ends with a framing error.
     void Envoyer(std::uint8_t octet, bool trameErronee = false);
     std::size_t OctetsEnAttente() const { return m_file.size(); }
-    // One 8N1 frame at the UART's current setting, as the emulator times it.
+    // One 8N1 frame at the UART's current setting, in whole microseconds as
+    // the emulator rounds it.
     std::uint64_t CyclesParTrame() const;
 
     // What the eight DAC pins drive: the value, and a mask of the pins that
@@ -58,6 +60,9 @@ public:
     // The firmware's idle loop, stopped for good: what a stalled controller
     // looks like.
     bool Bloquer();
+    // A reset from the outside, as a board's auto-reset circuit makes it:
+    // what was on its way to the receiver is lost.
+    void Redemarrer();
     // Starts of the firmware since power-on, that one included, and whether
     // the last reset came from the watchdog.
     int Demarrages() const { return m_demarrages; }
@@ -72,6 +77,8 @@ private:
     static std::uint64_t SurTrame(avr_t *, std::uint64_t quand, void *moi);
 
     avr_t *m_avr = nullptr;
+    avr_uart_t *m_uart = nullptr;
+    std::uint64_t m_cyclesParTrame = 0;
     struct Octet {
         std::uint8_t valeur;
         bool trameErronee;

@@ -46,6 +46,11 @@ const QCommandLineOption OptionMicrologiciel(
     QStringLiteral("Firmware image (.elf) to run. Default: the 16 MHz image installed with "
                    "this program, else the one built beside it."),
     QStringLiteral("file"));
+const QCommandLineOption OptionRedemarrage(
+    QStringLiteral("redemarrage"),
+    QStringLiteral("Restart the chip each time a program opens the line, as an auto-reset "
+                   "board does; what arrives in the following 0.5 s is lost, as with a "
+                   "bootloader."));
 
 void QuitterSurErreur(const QString &message)
 {
@@ -63,7 +68,7 @@ void Decrire(QCommandLineParser &analyseur, Programme programme)
             "time, with its serial line on a pseudo-terminal. Prints the slave path on\n"
             "stdout. Ends cleanly on SIGTERM or SIGINT."));
         analyseur.addOptions({OptionLien, OptionEntreeEmulee, OptionJournalEmule,
-                              OptionMicrologiciel});
+                              OptionMicrologiciel, OptionRedemarrage});
         return;
     }
     analyseur.setApplicationDescription(QStringLiteral(
@@ -111,6 +116,7 @@ Options LireOptions(const QStringList &arguments, Programme programme)
         options.micrologiciel = analyseur.value(OptionMicrologiciel);
         if (analyseur.isSet(OptionMicrologiciel) && options.micrologiciel.isEmpty())
             QuitterSurErreur(QStringLiteral("--micrologiciel needs a file name."));
+        options.redemarrage = analyseur.isSet(OptionRedemarrage);
         return options;
     }
     options.rythme = !analyseur.isSet(OptionSansRythme);

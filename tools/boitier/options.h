@@ -12,6 +12,7 @@ struct Options {
     bool rythme = true;
     bool silence = false;
     QString micrologiciel;
+    bool redemarrage = false;
 };
 
 // The simulator, or the emulated box that runs the firmware: they share the
