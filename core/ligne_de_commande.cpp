@@ -3,6 +3,8 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 
+#include <algorithm>
+
 namespace {
 
 const QCommandLineOption OptionAide({QStringLiteral("h"), QStringLiteral("help")},
@@ -39,6 +41,18 @@ LigneDeCommande LireLigneDeCommande(const QStringList &arguments)
         return {DemandeLigne::Erreur,
                 QStringLiteral("argument inattendu « %1 »").arg(analyseur.positionalArguments().constFirst())};
     return {};
+}
+
+bool PlateformeDesignee(const QStringList &arguments, const QProcessEnvironment &environnement)
+{
+    for (const char *variable : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        if (!environnement.value(QString::fromLatin1(variable)).isEmpty())
+            return true;
+    // Qt reads its options with one dash or two.
+    const QStringList options = {QStringLiteral("-platform"), QStringLiteral("--platform"),
+                                 QStringLiteral("-display"), QStringLiteral("--display")};
+    return std::any_of(arguments.cbegin(), arguments.cend(),
+                       [&options](const QString &argument) { return options.contains(argument); });
 }
 
 QString TexteVersion()

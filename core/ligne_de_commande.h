@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
@@ -15,6 +16,11 @@ struct LigneDeCommande {
 // arguments starts with the program's name. --help wins over --version, and
 // both over a bad argument, so that they answer whatever else is given.
 LigneDeCommande LireLigneDeCommande(const QStringList &arguments);
+
+// Whether the environment or the command line names a display or a platform
+// for Qt. With none, Qt aborts before it takes its options out, so a command
+// line in error is refused before Qt starts.
+bool PlateformeDesignee(const QStringList &arguments, const QProcessEnvironment &environnement);
 
 QString TexteVersion();
 QString TexteAide();

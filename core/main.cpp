@@ -2,6 +2,7 @@
 #include "core/ligne_de_commande.h"
 
 #include <QApplication>
+#include <QProcessEnvironment>
 
 #include <cstdio>
 
@@ -15,30 +16,42 @@ QStringList Arguments(int argc, char *argv[])
     return arguments;
 }
 
+int RefuserLigne(const QString &erreur)
+{
+    std::fprintf(stderr, "mivor : %s\nEssayez « mivor --help ».\n", qPrintable(erreur));
+    return 2;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     // --help and --version answer before Qt opens a display, so that they
     // work in a terminal without one.
-    switch (LireLigneDeCommande(Arguments(argc, argv)).demande) {
+    const QStringList arguments = Arguments(argc, argv);
+    const LigneDeCommande premiereLecture = LireLigneDeCommande(arguments);
+    switch (premiereLecture.demande) {
     case DemandeLigne::Aide:
         std::fputs(qPrintable(TexteAide()), stdout);
         return 0;
     case DemandeLigne::Version:
         std::fputs(qPrintable(TexteVersion()), stdout);
         return 0;
-    case DemandeLigne::Demarrer:
     case DemandeLigne::Erreur:
+        if (!PlateformeDesignee(arguments, QProcessEnvironment::systemEnvironment()))
+            return RefuserLigne(premiereLecture.erreur);
+        break;
+    case DemandeLigne::Demarrer:
         break;
     }
 
+    // The window's id on Wayland, and its desktop entry's name: the dock
+    // shows the entry's icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral(MIVOR_ID));
     QApplication application(argc, argv);
     if (const LigneDeCommande ligne = LireLigneDeCommande(QCoreApplication::arguments());
-        ligne.demande == DemandeLigne::Erreur) {
-        std::fprintf(stderr, "mivor : %s\nEssayez « mivor --help ».\n", qPrintable(ligne.erreur));
-        return 2;
-    }
+        ligne.demande == DemandeLigne::Erreur)
+        return RefuserLigne(ligne.erreur);
     QApplication::setQuitOnLastWindowClosed(false);
     Main();
     return QApplication::exec();

@@ -24,3 +24,16 @@ installer_manquants() {
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${manquants[@]}"
 }
+
+# The paths of the .deb files scripts/paquet writes into dist/, one a binary
+# package of debian/control, at the changelog's version.
+debs_de_mivor() {
+    local racine=$1 version hote nom architecture
+    version="$(dpkg-parsechangelog -l "$racine/debian/changelog" -S Version)"
+    hote="$(dpkg-architecture -q DEB_HOST_ARCH)"
+    while read -r nom architecture; do
+        [[ $architecture == all ]] || architecture=$hote
+        echo "$racine/dist/${nom}_${version}_${architecture}.deb"
+    done < <(awk '$1 == "Package:" { nom = $2 } $1 == "Architecture:" && nom { print nom, $2; nom = "" }' \
+        "$racine/debian/control")
+}

@@ -1,6 +1,8 @@
-// scripts/flasher before it reaches avrdude: what it says when the board's
-// port is not there.
+// The flasher before it reaches avrdude: what it says when the board's port
+// is not there. MIVOR_FLASHER names scripts/flasher or the installed
+// mivor-flasher, whose messages start with its own name.
 
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -36,7 +38,8 @@ private slots:
         QVERIFY(flasher.waitForFinished(10000));
         QCOMPARE(flasher.exitCode(), 1);
         const QString erreur = QString::fromUtf8(flasher.readAllStandardError());
-        QVERIFY2(erreur.startsWith(u"flasher : ") && erreur.contains(message), qPrintable(erreur));
+        const QString nom = QFileInfo(qEnvironmentVariable("MIVOR_FLASHER")).fileName();
+        QVERIFY2(erreur.startsWith(nom + QStringLiteral(" : ")) && erreur.contains(message), qPrintable(erreur));
         QCOMPARE(flasher.readAllStandardOutput(), QByteArray());
     }
 };

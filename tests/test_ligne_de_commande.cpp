@@ -62,6 +62,8 @@ class TestLigneDeCommande : public QObject {
 private slots:
     void lecture_data();
     void lecture();
+    void plateformeDesignee_data();
+    void plateformeDesignee();
     void version_data();
     void version();
     void aide();
@@ -110,6 +112,36 @@ void TestLigneDeCommande::lecture()
     const LigneDeCommande ligne = LireLigneDeCommande(arguments);
     QCOMPARE(ligne.demande, demande);
     QCOMPARE(ligne.erreur, erreur);
+}
+
+void TestLigneDeCommande::plateformeDesignee_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("variables");
+    QTest::addColumn<bool>("designee");
+
+    QTest::newRow("rien") << QStringList{"--couleur"} << QStringList{} << false;
+    QTest::newRow("variable vide") << QStringList{} << QStringList{"DISPLAY="} << false;
+    QTest::newRow("X11") << QStringList{} << QStringList{"DISPLAY=:0"} << true;
+    QTest::newRow("Wayland") << QStringList{} << QStringList{"WAYLAND_DISPLAY=wayland-0"} << true;
+    QTest::newRow("plateforme par variable") << QStringList{} << QStringList{"QT_QPA_PLATFORM=offscreen"} << true;
+    QTest::newRow("-platform") << QStringList{"--couleur", "-platform", "offscreen"} << QStringList{} << true;
+    QTest::newRow("--platform") << QStringList{"--platform", "offscreen"} << QStringList{} << true;
+    QTest::newRow("-display") << QStringList{"-display", ":1"} << QStringList{} << true;
+    QTest::newRow("un nom pareil en valeur") << QStringList{"--couleur=-platform"} << QStringList{} << false;
+}
+
+void TestLigneDeCommande::plateformeDesignee()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, variables);
+    QFETCH(bool, designee);
+
+    QProcessEnvironment environnement;
+    for (const QString &variable : variables)
+        environnement.insert(variable.section(QLatin1Char('='), 0, 0), variable.section(QLatin1Char('='), 1));
+    arguments.prepend(QStringLiteral("mivor"));
+    QCOMPARE(PlateformeDesignee(arguments, environnement), designee);
 }
 
 void TestLigneDeCommande::version_data()
@@ -171,25 +203,38 @@ void TestLigneDeCommande::aide()
 void TestLigneDeCommande::erreurs_data()
 {
     QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("plateforme");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("option inconnue") << QStringList{"--couleur"} << QStringLiteral("« --couleur »");
-    QTest::newRow("argument") << QStringList{"mesure.txt"} << QStringLiteral("« mesure.txt »");
+    QTest::newRow("option inconnue") << QStringList{"--couleur"} << QStringLiteral("offscreen")
+                                     << QStringLiteral("option inconnue « --couleur »");
+    QTest::newRow("argument") << QStringList{"mesure.txt"} << QStringLiteral("offscreen")
+                              << QStringLiteral("argument inattendu « mesure.txt »");
+    // A terminal with no display: answered before Qt, which would abort.
+    QTest::newRow("option inconnue sans écran") << QStringList{"--bogus"} << QString()
+                                                << QStringLiteral("option inconnue « --bogus »");
+    QTest::newRow("argument sans écran") << QStringList{"mesure.txt"} << QString()
+                                         << QStringLiteral("argument inattendu « mesure.txt »");
+    QTest::newRow("erreur après une option de Qt") << QStringList{"-platform", "offscreen", "--bogus"} << QString()
+                                                   << QStringLiteral("option inconnue « --bogus »");
 }
 
 void TestLigneDeCommande::erreurs()
 {
     QFETCH(QStringList, arguments);
+    QFETCH(QString, plateforme);
     QFETCH(QString, message);
 
     QProcessEnvironment environnement = EnvironnementSansEcran();
-    environnement.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    if (!plateforme.isEmpty())
+        environnement.insert(QStringLiteral("QT_QPA_PLATFORM"), plateforme);
     const Sortie sortie = Executer(QStringLiteral("MIVOR_PROGRAMME"), arguments, environnement);
     QCOMPARE(sortie.etat, QProcess::NormalExit);
     QCOMPARE(sortie.code, 2);
     QCOMPARE(sortie.standard, QString());
-    QVERIFY2(sortie.erreur.contains(message) && sortie.erreur.contains(QStringLiteral("mivor --help")),
-             qPrintable(sortie.erreur));
+    // After what Qt may say about its own setting up.
+    const QString attendu = QStringLiteral("mivor : %1\nEssayez « mivor --help ».\n").arg(message);
+    QVERIFY2(sortie.erreur.endsWith(attendu), qPrintable(sortie.erreur));
 }
 
 void TestLigneDeCommande::demarrage_data()

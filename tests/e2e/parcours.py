@@ -66,6 +66,18 @@ def demarrage(programmes):
         egal(boitier.octets(), [0, 0], "bytes of the whole session")
 
 
+def demarrage_entree_de_bureau(programmes):
+    """On X11 the dock matches the window's class to its entry's StartupWMClass
+    and shows the entry's icon."""
+    with open(programmes.bureau, encoding="utf-8") as entree:
+        classes = [ligne.strip().split("=", 1)[1] for ligne in entree if ligne.startswith("StartupWMClass=")]
+    egal(len(classes), 1, "StartupWMClass lines in %s" % programmes.bureau)
+    with Banc(programmes) as (mivor, boitier):
+        mivor.fenetre("Mivor")
+        egal(mivor.classe_x("Mivor")[1:], classes, "X11 class of the main window")
+        quitter(mivor, boitier)
+
+
 def reception(valeur, tension):
     def cas(programmes):
         with Banc(programmes, "fixe:%d" % valeur) as (mivor, boitier):
@@ -642,6 +654,7 @@ def boitier_debranche(programmes):
 
 CAS = [
     ("demarrage", demarrage),
+    ("demarrage entree de bureau", demarrage_entree_de_bureau),
     ("reception 100", reception(100, "1.960784")),
     ("reception 200", reception(200, "3.921569")),
     ("curseur decimal", curseur_decimal),

@@ -2,6 +2,7 @@
 does, with the box simulator on Com1. Every wait is a poll with a deadline."""
 
 import os
+import re
 import selectors
 import subprocess
 import tempfile
@@ -239,6 +240,14 @@ class Mivor:
                                  "--name", "^%s$" % titre], capture_output=True, text=True)
         return sortie.stdout.split()
 
+    def classe_x(self, titre):
+        """The WM_CLASS of its X window with that title, instance then class,
+        as written (xdotool would match it ignoring case)."""
+        fenetres = attendre(lambda: self._fenetres_x(titre), "X window '%s'" % titre)
+        sortie = subprocess.run(["xprop", "-id", fenetres[-1], "WM_CLASS"], capture_output=True, text=True,
+                                check=True).stdout
+        return re.findall(r'"((?:[^"\\]|\\.)*)"', sortie)
+
     def attendre_fin(self, delai=DELAI):
         fin = time.monotonic() + delai
         while self.processus.poll() is None:
@@ -253,22 +262,29 @@ class Mivor:
             self.processus.wait(DELAI)
 
 
-class Programmes:
-    """The programs under test: built in a build folder, or installed."""
+ENTREE_DE_BUREAU = "org.mivor.Mivor.desktop"
 
-    def __init__(self, mivor, boitier, boitier_avr):
+
+class Programmes:
+    """The programs under test and mivor's desktop entry: built in a build
+    folder, or installed."""
+
+    def __init__(self, mivor, boitier, boitier_avr, bureau):
         self.mivor = mivor
         self.boitier = boitier
         self.boitier_avr = boitier_avr
+        self.bureau = bureau
 
     @classmethod
     def construits(cls, build):
         return cls(os.path.join(build, "mivor"), os.path.join(build, "tools", "boitier", "mivor-boitier"),
-                   os.path.join(build, "tools", "boitier-avr", "mivor-boitier-avr"))
+                   os.path.join(build, "tools", "boitier-avr", "mivor-boitier-avr"),
+                   os.path.join(build, "resources", "bureau", ENTREE_DE_BUREAU))
 
     @classmethod
     def installes(cls):
-        return cls("/usr/bin/mivor", "/usr/bin/mivor-boitier", "/usr/bin/mivor-boitier-avr")
+        return cls("/usr/bin/mivor", "/usr/bin/mivor-boitier", "/usr/bin/mivor-boitier-avr",
+                   os.path.join("/usr/share/applications", ENTREE_DE_BUREAU))
 
 
 class Banc:
