@@ -52,6 +52,7 @@ private slots:
     void lecturesDeLEntreeFixe_data();
     void lecturesDeLEntreeFixe();
     void boucleParLeDiviseur();
+    void pannesDeLaBoucle();
     void sinusSurToutLeCalibre();
     void aucunOctetPerdu();
     void lienEtArretPropre();
@@ -113,6 +114,21 @@ void TestBoitierAvr::boucleParLeDiviseur()
         QVERIFY(EcrireOctets(*port, QByteArray(1, static_cast<char>(valeur))));
         QVERIFY2(AttendreLecture(*port, valeur), qPrintable(QString::number(valeur)));
         QCOMPARE(LireLectures(*port, 50), QByteArray(50, static_cast<char>(valeur)));
+    }
+}
+
+// The chip reads the voltage the faulty loop puts on ADC0 as the simulator
+// reads it.
+void TestBoitierAvr::pannesDeLaBoucle()
+{
+    BoitierAvr boitier({"--entree", "boucle:decalage=2,gain=0.97,manquant=99"});
+    auto port = OuvrirPortBoitier(boitier.Esclave());
+    QVERIFY(port);
+    // round(0.97 v) + 2, clipped; 99 reads 98.
+    for (const auto &[valeur, lecture] : QList<QPair<int, int>>{{0, 2}, {100, 98}, {99, 98}, {255, 249}}) {
+        QVERIFY(EcrireOctets(*port, QByteArray(1, static_cast<char>(valeur))));
+        QVERIFY2(AttendreLecture(*port, static_cast<quint8>(lecture)), qPrintable(QString::number(valeur)));
+        QCOMPARE(LireLectures(*port, 30), QByteArray(30, static_cast<char>(lecture)));
     }
 }
 
