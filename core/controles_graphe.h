@@ -3,6 +3,7 @@
 #include <QRect>
 
 class QLineEdit;
+class QPushButton;
 class QWidget;
 
 // Controls the two graph windows share.
@@ -12,3 +13,11 @@ QLineEdit *CreerLigneEtat(QWidget *parent, const QRect &zone);
 
 // The bold title box, "TextTitre", hidden until a page is printed.
 QLineEdit *CreerTitre(QWidget *parent, const QRect &zone);
+
+// The printer button, "BoutonImprimer", disabled until there is a whole
+// graph to print.
+QPushButton *CreerBoutonImprimer(QWidget *parent, const QRect &zone);
+
+// Asks for a title and prints the window with it in place of the strip of
+// buttons, then puts the strip back.
+void ImprimerSousTitre(QWidget &fenetre, QLineEdit &titre, QWidget &bandeau);

@@ -9,6 +9,7 @@
 #ifdef Q_OS_UNIX
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 #endif
 
@@ -148,6 +149,17 @@ int PortSerie::LireOctet()
     if (m_lecture >= m_recus.size())
         return -1;
     return static_cast<quint8>(m_recus.at(m_lecture++));
+}
+
+qint64 PortSerie::OctetsEnAttenteEntree() const
+{
+    qint64 octets = (m_recus.size() - m_lecture) + m_port.bytesAvailable();
+#ifdef Q_OS_UNIX
+    int systeme = 0;
+    if (EstOuvert() && ::ioctl(m_port.handle(), FIONREAD, &systeme) == 0)
+        octets += systeme;
+#endif
+    return octets;
 }
 
 void PortSerie::Recevoir()
