@@ -344,7 +344,7 @@ void FenetreCaracteristique::Graduer()
     for (int volts = 0; volts <= 10; volts += 2)
         ecrire(X(volts * 25.5), ligneVolts, QString::number(volts) + QStringLiteral(" V"), Qt::AlignHCenter);
     for (int volts = 0; volts <= 5; ++volts)
-        ecrire(X(DernierCode) + 12, Y(volts * 51.0), QString::number(volts) + QStringLiteral(" V"),
+        ecrire(X(DernierCode) + 22, Y(volts * 51.0), QString::number(volts) + QStringLiteral(" V"),
                Qt::AlignLeft | Qt::AlignVCenter);
     ecrire(X(DernierCode / 2.0), ligneVolts + mesures.height() + 2,
            QStringLiteral("Code envoyé au CNA (tension de sortie)"), Qt::AlignHCenter);

@@ -11,6 +11,7 @@ from pilote import Atspi, Banc, Boitier, Mivor, Programmes, attendre, etats, tex
 
 GENERATEUR = "Conversion Numérique - Analogique"
 ACQUISITION = "Conversion Analogique - Numérique"
+CARACTERISTIQUE = "Caractéristique de transfert"
 
 
 def egal(obtenu, attendu, quoi):
@@ -266,6 +267,31 @@ def acquisition(programmes):
         quitter(mivor, boitier)
 
 
+def caracteristique(programmes):
+    """Enter sweeps every code; the figures of a loop that reads 2 LSB high."""
+    with Banc(programmes, "boucle:decalage=2") as (mivor, boitier):
+        avant = len(boitier.attendre_octets(2))
+        mivor.choisir(mivor.fenetre("Mivor"), "Caractéristique")
+        fenetre = mivor.fenetre(CARACTERISTIQUE)
+        egal(texte(mivor.trouver("text", "Ligne d'état", fenetre)),
+             "Port: Com1    Résolution:  8 bits    Moyenne:  4 lectures", "status line")
+        for nom in ("Mesure", "Arrêter", "Imprimer la courbe"):
+            mivor.trouver("push button", nom, fenetre)
+        mivor.focaliser(CARACTERISTIQUE)
+        xdotool("key", "Return")
+        # The line from (0, 2) to (255, 255): offset 2, slope 253/255.
+        figures = {"Quantum": "0.020 V (1.00 LSB)", "Décalage": "2.00 LSB", "Erreur de gain": "-0.78 %",
+                   "NLD max": "0.00 LSB", "NLI max": "1.98 LSB", "Codes manquants": "0"}
+        for nom, attendu in figures.items():
+            mivor.attendre_texte("text", nom, attendu, fenetre)
+        egal(boitier.attendre_octets(avant + 257)[avant:], list(range(256)) + [0], "bytes of the sweep")
+        attendre(lambda: texte(mivor.trouver("text", "Ligne d'état", fenetre)).endswith("Mesure:  256 / 256"),
+                 "the progress at its end")
+        mivor.choisir(fenetre, "Quitter")
+        attendre(lambda: mivor.fermee(CARACTERISTIQUE), "the window closed")
+        quitter(mivor, boitier)
+
+
 def a_propos(programmes):
     with Banc(programmes) as (mivor, boitier):
         mivor.choisir(mivor.fenetre("Mivor"), "A propos...")
@@ -282,7 +308,7 @@ def menus_au_clavier(programmes):
     with Banc(programmes) as (mivor, boitier):
         boitier.attendre_octets(2)
         mivor.focaliser("Mivor")
-        xdotool("key", "alt", "Right", "Right", "Right", "Right", "Return")
+        xdotool("key", "alt", "Right", "Right", "Right", "Right", "Right", "Return")
         mivor.fenetre("Auteur")
         mivor.focaliser("Auteur")
         xdotool("key", "Return")
@@ -379,6 +405,7 @@ CAS = [
     ("generateur repetition", generateur_repetition),
     ("generateur entree", generateur_entree),
     ("acquisition", acquisition),
+    ("caracteristique", caracteristique),
 ]
 
 
