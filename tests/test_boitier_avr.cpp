@@ -2,6 +2,7 @@
 // pseudo-terminal, first on its own, then driven by the real program's
 // windows.
 
+#include "caracteristique/fenetre_caracteristique.h"
 #include "core/etat_commun.h"
 #include "core/fenetres.h"
 #include "core/kestal.h"
@@ -63,6 +64,7 @@ private slots:
     void entreeFixeDansLaFenetrePrincipale();
     void bitCliqueSurLesBroches();
     void generateurAVitesseMaximale();
+    void caracteristiqueDuMicrologiciel();
 
 private:
     QTemporaryDir m_dossier;
@@ -252,6 +254,39 @@ void TestBoitierAvr::generateurAVitesseMaximale()
     QTRY_COMPARE_WITH_TIMEOUT(ValeursJournal(m_journal).size(), avant.size() + table.size(), DelaiMs);
     QCOMPARE(ValeursJournal(m_journal).mid(avant.size()), table);
     DechargerCna();
+}
+
+// The whole sweep at 8 bits through the firmware, at 9600 baud, on a loop
+// of its own: every code on the pins in order, then the output value, and a
+// characteristic as straight as the chain's own rounding.
+void TestBoitierAvr::caracteristiqueDuMicrologiciel()
+{
+    const QString journal = m_dossier.filePath(QStringLiteral("boucle.log"));
+    BoitierAvr boucle({"--entree", "boucle", "--journal", journal});
+    qputenv("MIVOR_COM1", boucle.Esclave().toLocal8Bit());
+    Menu().COM1_Click();
+    FenetreCaracteristique &fenetre = Caracteristique();
+    fenetre.BoutonMesure->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!fenetre.MesureEnCours(), 4 * DelaiMs);
+    QCOMPARE(static_cast<int>(fenetre.Points().size()), 256);
+    QVERIFY2(fenetre.BoutonImprimer->isEnabled(), qPrintable(fenetre.TextPort->text()));
+
+    QList<int> attendus;
+    for (int code = 0; code < 256; ++code)
+        attendus << code;
+    attendus << EtatCommun.ValeurSortie;
+    QTRY_VERIFY_WITH_TIMEOUT(ValeursJournal(journal).endsWith(EtatCommun.ValeurSortie), DelaiMs);
+    const QList<int> ecrits = ValeursJournal(journal);
+    QCOMPARE(ecrits.mid(ecrits.size() - attendus.size()), attendus);
+
+    const auto figures = Figures(fenetre.Points(), 8);
+    QVERIFY(figures);
+    QVERIFY2(std::abs(figures->decalageLsb) <= 1, qPrintable(fenetre.TextDecalage->text()));
+    // The gain error at full scale, in LSB.
+    QVERIFY2(std::abs(figures->erreurGainPourcent) * 2.55 <= 1, qPrintable(fenetre.TextErreurGain->text()));
+    QVERIFY2(figures->nliMaxLsb <= 1, qPrintable(fenetre.TextNli->text()));
+    QCOMPARE(fenetre.TextDecalage->text(), TexteLsb(figures->decalageLsb));
+    DechargerCaracteristique();
 }
 
 QTEST_MAIN(TestBoitierAvr)
