@@ -12,3 +12,4 @@ QImage FigureEntreeProtegee();
 QImage FigureCable();
 QImage FigureBouclage();
 QImage FigureBoucleControleur();
+QImage FigureCaracteristique();
