@@ -27,9 +27,11 @@ const QRgb RougeMesure = qRgb(255, 0, 0) & RGB_MASK;
 // The simulated box, logging every byte it receives, on Com1.
 class Boitier {
 public:
-    explicit Boitier(const QString &entree)
+    explicit Boitier(const QString &entree) : Boitier(QStringList{"--entree", entree}) {}
+
+    explicit Boitier(const QStringList &arguments)
         : m_journal(m_dossier.filePath(QStringLiteral("journal"))),
-          m_processus(qEnvironmentVariable("MIVOR_BOITIER"), {"--entree", entree, "--journal", m_journal})
+          m_processus(qEnvironmentVariable("MIVOR_BOITIER"), arguments + QStringList{"--journal", m_journal})
     {
         qputenv("MIVOR_COM1", m_processus.Esclave().toLocal8Bit());
         Menu().COM1_Click();
@@ -144,6 +146,7 @@ private slots:
     void arretEnCoursDeMesure();
     void sansBoucle_data();
     void sansBoucle();
+    void boitierMuet();
     void entreeLanceLaMesure();
 
 private:
@@ -320,6 +323,19 @@ void TestCaracteristique::sansBoucle()
                                    f.TextCodesManquants})
         QVERIFY(boite->text().isEmpty());
     QTRY_VERIFY_WITH_TIMEOUT(FinitPar(boitier.Octets(), {255, EtatCommun.ValeurSortie}), DelaiMs);
+}
+
+// A box that sends nothing ends the sweep by itself, the output restored.
+void TestCaracteristique::boitierMuet()
+{
+    Boitier boitier(QStringList{"--silence"});
+    Mesurer();
+    FenetreCaracteristique &f = Fenetre();
+    QVERIFY(f.Points().empty());
+    QCOMPARE(f.TextPort->text(), QStringLiteral("Pas de lecture : le boîtier n'envoie rien sur ce port."));
+    QVERIFY(f.BoutonMesure->isEnabled());
+    QVERIFY(!f.BoutonImprimer->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(FinitPar(boitier.Octets(), {0, EtatCommun.ValeurSortie}), DelaiMs);
 }
 
 void TestCaracteristique::entreeLanceLaMesure()
