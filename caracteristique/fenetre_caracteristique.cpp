@@ -38,7 +38,7 @@ const QColor VertIdeal{0, 128, 0};
 constexpr double OrigineX = 90;
 constexpr double OrigineY = 505;
 constexpr double PixelsParCode = 1.5;
-constexpr int Graduation = 32;
+constexpr int CodesParGraduation = 32;
 constexpr int DernierCode = 255;
 
 // After a code is sent: its own frame on the line, the reading under way when
@@ -333,7 +333,7 @@ void FenetreCaracteristique::Graduer()
     ImageGraphe->Ligne(X(0), Y(0), X(0), Y(fin), Noir);
     ImageGraphe->Ligne(X(0) - 2, Y(fin) + 5, X(0), Y(fin), Noir);
     ImageGraphe->Ligne(X(0) + 2, Y(fin) + 5, X(0), Y(fin), Noir);
-    for (int code = 0; code <= DernierCode; code += Graduation) {
+    for (int code = 0; code <= DernierCode; code += CodesParGraduation) {
         const QString texte = QString::number(code);
         ImageGraphe->Ligne(X(code), Y(0), X(code), Y(0) + 4, Noir);
         ecrire(X(code), Y(0) + 5, texte, Qt::AlignHCenter);
