@@ -1,9 +1,12 @@
 #include "caracteristique/fenetre_caracteristique.h"
 #include "core/etat_commun.h"
+#include "core/impression.h"
 #include "core/fenetres.h"
 #include "core/kestal.h"
 #include "core/surface_graphe.h"
 #include "main_window/fenetre_menu.h"
+#include "support/modal.h"
+#include "support/pdf.h"
 #include "support/processus_boitier.h"
 #include "support/pseudo_terminal.h"
 
@@ -147,6 +150,7 @@ private slots:
     void sansBoucle_data();
     void sansBoucle();
     void boitierMuet();
+    void impressionSousUnTitre();
     void entreeLanceLaMesure();
 
 private:
@@ -336,6 +340,27 @@ void TestCaracteristique::boitierMuet()
     QVERIFY(f.BoutonMesure->isEnabled());
     QVERIFY(!f.BoutonImprimer->isEnabled());
     QTRY_VERIFY_WITH_TIMEOUT(FinitPar(boitier.Octets(), {0, EtatCommun.ValeurSortie}), DelaiMs);
+}
+
+// On paper: the title in place of the strip, the graph and the figures.
+void TestCaracteristique::impressionSousUnTitre()
+{
+    Boitier boitier(QStringLiteral("boucle:manquant=100"));
+    Mesurer();
+    FenetreCaracteristique &f = Fenetre();
+    QTemporaryDir dossier;
+    const QString pdf = dossier.filePath(QStringLiteral("caracteristique.pdf"));
+    DefinirSortieImpressionPdf(pdf);
+    RepondreValeur(QStringLiteral("Boucle du boîtier 3"));
+    f.BoutonImprimer->click();
+    DefinirSortieImpressionPdf(QString());
+    const QString texte = TexteDuPdf(pdf);
+    for (const QString &attendu : {QStringLiteral("Boucle du boîtier 3"), QStringLiteral("Codes manquants"),
+                                   QStringLiteral("1 : 100"), QStringLiteral("Code envoyé au CNA")})
+        QVERIFY2(texte.contains(attendu), qPrintable(attendu + QStringLiteral(" in ") + texte));
+    QVERIFY(!texte.contains(QStringLiteral("Port: Com1")));
+    QVERIFY(f.TextTitre->isHidden());
+    QVERIFY(!f.FrameImpression->isHidden());
 }
 
 void TestCaracteristique::entreeLanceLaMesure()
