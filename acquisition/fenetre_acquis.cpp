@@ -5,9 +5,7 @@
 #include "core/couleurs_systeme.h"
 #include "core/etat_commun.h"
 #include "core/fenetre_unique.h"
-#include "core/fenetre_valeur.h"
 #include "core/fenetres.h"
-#include "core/impression.h"
 #include "core/menus.h"
 #include "core/noms_accessibles.h"
 #include "core/regles.h"
@@ -160,13 +158,7 @@ void FenetreAcquis::CreerBandeau()
     BoutonAnnulStop->setEnabled(false);
     connect(BoutonAnnulStop, &QPushButton::clicked, this, &FenetreAcquis::BoutonAnnulStop_Click);
 
-    BoutonImprimer = new QPushButton(FrameImpression);
-    BoutonImprimer->setObjectName(QStringLiteral("BoutonImprimer"));
-    BoutonImprimer->setGeometry(RectTwips(8640, 600, 495, 495));
-    BoutonImprimer->setIcon(QIcon(QStringLiteral(":/images/imprimante.png")));
-    BoutonImprimer->setIconSize(QSize(16, 16));
-    BoutonImprimer->setToolTip(QStringLiteral("Imprimer la courbe"));
-    BoutonImprimer->setEnabled(false);
+    BoutonImprimer = CreerBoutonImprimer(FrameImpression, RectTwips(8640, 600, 495, 495));
     connect(BoutonImprimer, &QPushButton::clicked, this, &FenetreAcquis::BoutonImprimer_Click);
 
     CreerBoutonEnregistrer();
@@ -425,12 +417,5 @@ void FenetreAcquis::BoutonAnnulStop_Click()
 
 void FenetreAcquis::BoutonImprimer_Click()
 {
-    Valeur().Texte->setText(QStringLiteral("Donner un titre..."));
-    Valeur().exec();
-    TextTitre->setText(EtatCommun.Reponse);
-    TextTitre->show();
-    FrameImpression->hide();
-    ImprimerFenetre(*this);
-    TextTitre->hide();
-    FrameImpression->show();
+    ImprimerSousTitre(*this, *TextTitre, *FrameImpression);
 }

@@ -1,10 +1,16 @@
 #include "core/controles_graphe.h"
 
 #include "core/couleurs_systeme.h"
+#include "core/etat_commun.h"
+#include "core/fenetre_valeur.h"
+#include "core/fenetres.h"
+#include "core/impression.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPainter>
+#include <QPushButton>
 #include <QProxyStyle>
 #include <QStyleOption>
 
@@ -92,4 +98,28 @@ std::optional<TitreGraphe> LectureDuGraphe(const QPlainTextEdit &lecture, const 
     if (lecture.isHidden())
         return std::nullopt;
     return BoiteSurGraphe(lecture, lecture.toPlainText(), graphe);
+}
+
+QPushButton *CreerBoutonImprimer(QWidget *parent, const QRect &zone)
+{
+    auto *bouton = new QPushButton(parent);
+    bouton->setObjectName(QStringLiteral("BoutonImprimer"));
+    bouton->setGeometry(zone);
+    bouton->setIcon(QIcon(QStringLiteral(":/images/imprimante.png")));
+    bouton->setIconSize(QSize(16, 16));
+    bouton->setToolTip(QStringLiteral("Imprimer la courbe"));
+    bouton->setEnabled(false);
+    return bouton;
+}
+
+void ImprimerSousTitre(QWidget &fenetre, QLineEdit &titre, QWidget &bandeau)
+{
+    Valeur().Texte->setText(QStringLiteral("Donner un titre..."));
+    Valeur().exec();
+    titre.setText(EtatCommun.Reponse);
+    titre.show();
+    bandeau.hide();
+    ImprimerFenetre(fenetre);
+    titre.hide();
+    bandeau.show();
 }

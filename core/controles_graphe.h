@@ -7,6 +7,7 @@
 
 class QLineEdit;
 class QPlainTextEdit;
+class QPushButton;
 class QWidget;
 
 // Controls the two graph windows share.
@@ -23,3 +24,10 @@ std::optional<TitreGraphe> TitreDuGraphe(const QLineEdit &titre, const QWidget &
 
 // The cursors' readout as a picture of the graph carries it: only while shown.
 std::optional<TitreGraphe> LectureDuGraphe(const QPlainTextEdit &lecture, const QWidget &graphe);
+// The printer button, "BoutonImprimer", disabled until there is a whole
+// graph to print.
+QPushButton *CreerBoutonImprimer(QWidget *parent, const QRect &zone);
+
+// Asks for a title and prints the window with it in place of the strip of
+// buttons, then puts the strip back.
+void ImprimerSousTitre(QWidget &fenetre, QLineEdit &titre, QWidget &bandeau);

@@ -7,6 +7,7 @@ class QWidget;
 class FenetreMenu;
 class FenetreAcquis;
 class FenetreCna;
+class FenetreCaracteristique;
 class FenetreMsg;
 class FenetreValeur;
 
@@ -34,11 +35,13 @@ void OuvrirMenusAuClavier(QWidget &fenetre);
 const TableNomsAccessibles &TableAccessiblesMenu();
 const TableNomsAccessibles &TableAccessiblesAcquis();
 const TableNomsAccessibles &TableAccessiblesCna();
+const TableNomsAccessibles &TableAccessiblesCaracteristique();
 const TableNomsAccessibles &TableAccessiblesMsg();
 const TableNomsAccessibles &TableAccessiblesValeur();
 
 void NommerAccessibles(FenetreMenu &fenetre);
 void NommerAccessibles(FenetreAcquis &fenetre);
 void NommerAccessibles(FenetreCna &fenetre);
+void NommerAccessibles(FenetreCaracteristique &fenetre);
 void NommerAccessibles(FenetreMsg &fenetre);
 void NommerAccessibles(FenetreValeur &fenetre);

@@ -205,6 +205,17 @@ int PortSerie::LireOctet()
     return static_cast<quint8>(m_recus.at(m_lecture++));
 }
 
+qint64 PortSerie::OctetsEnAttenteEntree() const
+{
+    qint64 octets = (m_recus.size() - m_lecture) + m_port.bytesAvailable();
+#ifdef Q_OS_UNIX
+    int systeme = 0;
+    if (EstOuvert() && ::ioctl(m_port.handle(), FIONREAD, &systeme) == 0)
+        octets += systeme;
+#endif
+    return octets;
+}
+
 void PortSerie::Recevoir()
 {
     // A byte sent from inside a notification handler may let the port deliver

@@ -73,6 +73,9 @@ public:
 
     // The oldest byte waiting, or -1 when none is.
     int LireOctet();
+    // Bytes already received and not yet announced, here or still in the
+    // system's buffer.
+    qint64 OctetsEnAttenteEntree() const;
     int CodeEvenement() const { return m_codeEvenement; }
 
 signals:

@@ -1,6 +1,7 @@
 #include "main_window/fenetre_menu.h"
 
 #include "acquisition/fenetre_acquis.h"
+#include "caracteristique/fenetre_caracteristique.h"
 #include "core/aide.h"
 #include "core/etat_commun.h"
 #include "core/fenetre_msg.h"
@@ -87,7 +88,7 @@ Curseur *NouveauCurseur(QWidget *parent, int maximum, const QRect &zone, const Q
     return curseur;
 }
 
-// The six top-level entries must fit the window's fixed width whatever the
+// The seven top-level entries must fit the window's fixed width whatever the
 // machine's fonts: an entry pushed behind the bar's extension button is out
 // of a screen reader's reach.
 void AjusterBarreMenus(QMenuBar *barre, int largeur)
@@ -134,6 +135,7 @@ FenetreMenu::FenetreMenu()
                                           &FenetreMenu::AttribuerPorts_Click);
     Cvna = menuBar()->addAction(QStringLiteral("Conversion Numérique-Analogique"), this, &FenetreMenu::Cvna_Click);
     Can = menuBar()->addAction(QStringLiteral("Conversion Analogique-Numérique"), this, &FenetreMenu::Can_Click);
+    Carac = menuBar()->addAction(QStringLiteral("Caractéristique"), this, &FenetreMenu::Carac_Click);
     AideEnLigne = menuBar()->addAction(QStringLiteral("Aide"), this, &FenetreMenu::AideEnLigne_Click);
     Apropos = menuBar()->addAction(QStringLiteral("A propos..."), this, &FenetreMenu::Apropos_Click);
     Quitte = menuBar()->addAction(QStringLiteral("Quitter"), this, &FenetreMenu::Quitte_Click);
@@ -267,6 +269,11 @@ void FenetreMenu::Can_Click()
     OuvrirModale(Acquis());
 }
 
+void FenetreMenu::Carac_Click()
+{
+    OuvrirModale(Caracteristique());
+}
+
 // Quitting from inside the modal window unloads this one meanwhile.
 void FenetreMenu::OuvrirModale(QDialog &fenetre)
 {
@@ -300,6 +307,7 @@ void FenetreMenu::Quitte_Click()
     MSComm1.Fermer();
     DechargerValeur();
     DechargerAcquis();
+    DechargerCaracteristique();
     DechargerMenu();
     DechargerCna();
     DechargerMsg();

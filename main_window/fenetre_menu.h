@@ -32,6 +32,7 @@ public:
     void AttribuerPorts_Click();
     void Cvna_Click();
     void Can_Click();
+    void Carac_Click();
     void AideEnLigne_Click();
     void Picture1_Click();
     void Apropos_Click();
@@ -62,6 +63,7 @@ public:
     QAction *AttribuerPorts = nullptr;
     QAction *Cvna = nullptr;
     QAction *Can = nullptr;
+    QAction *Carac = nullptr;
     QAction *AideEnLigne = nullptr;
     QAction *Apropos = nullptr;
     QAction *Quitte = nullptr;

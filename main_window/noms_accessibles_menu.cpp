@@ -72,6 +72,7 @@ void DonnerNomsObjets(FenetreMenu &fenetre)
         {fenetre.AttribuerPorts, "AttribuerPorts"},
         {fenetre.Cvna, "Cvna"},
         {fenetre.Can, "Can"},
+        {fenetre.Carac, "Carac"},
         {fenetre.AideEnLigne, "AideEnLigne"},
         {fenetre.Apropos, "Apropos"},
         {fenetre.Quitte, "Quitte"},

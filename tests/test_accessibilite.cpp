@@ -1,4 +1,5 @@
 #include "acquisition/fenetre_acquis.h"
+#include "caracteristique/fenetre_caracteristique.h"
 #include "core/etat_commun.h"
 #include "core/fenetre_msg.h"
 #include "core/fenetre_valeur.h"
@@ -41,6 +42,8 @@ Fenetre Charger(const QString &nom)
         return {&Acquis(), &TableAccessiblesAcquis()};
     if (nom == u"Cna")
         return {&Cna(), &TableAccessiblesCna()};
+    if (nom == u"Carac")
+        return {&Caracteristique(), &TableAccessiblesCaracteristique()};
     if (nom == u"Msg")
         return {&Msg(), &TableAccessiblesMsg()};
     return {&Valeur(), &TableAccessiblesValeur()};
@@ -137,6 +140,7 @@ void TestAccessibilite::cleanup()
 {
     DechargerValeur();
     DechargerAcquis();
+    DechargerCaracteristique();
     DechargerCna();
     DechargerMsg();
     DechargerMenu();
@@ -146,7 +150,7 @@ void TestAccessibilite::cleanup()
 void TestAccessibilite::tableTrouveChaqueControle_data()
 {
     QTest::addColumn<QString>("fenetre");
-    for (const char *nom : {"Menu", "Acquis", "Cna", "Msg", "Valeur"})
+    for (const char *nom : {"Menu", "Acquis", "Cna", "Carac", "Msg", "Valeur"})
         QTest::newRow(nom) << QString::fromLatin1(nom);
 }
 
@@ -203,7 +207,7 @@ void TestAccessibilite::menusOntUnTexte()
 void TestAccessibilite::entreesDeMenuDansLaBarre_data()
 {
     QTest::addColumn<QString>("fenetre");
-    for (const char *nom : {"Menu", "Acquis", "Cna"})
+    for (const char *nom : {"Menu", "Acquis", "Cna", "Carac"})
         QTest::newRow(nom) << QString::fromLatin1(nom);
 }
 
@@ -247,6 +251,7 @@ void TestAccessibilite::boutonParDefaut_data()
     QTest::newRow("Msg") << QStringLiteral("Msg") << QStringLiteral("BPOK");
     QTest::newRow("Valeur") << QStringLiteral("Valeur") << QStringLiteral("OK");
     QTest::newRow("Acquis") << QStringLiteral("Acquis") << QStringLiteral("BoutonMesure");
+    QTest::newRow("Carac") << QStringLiteral("Carac") << QStringLiteral("BoutonMesure");
 }
 
 void TestAccessibilite::boutonParDefaut()

@@ -269,7 +269,8 @@ void TestAide::document_sommaire_data()
     QTest::newRow("5") << QStringLiteral("essais, caractéristiques") << QStringLiteral("5. Le boîtier d'interface");
     QTest::newRow("6") << QStringLiteral("les adaptateurs USB") << QStringLiteral("6. Travailler sans matériel");
     QTest::newRow("7") << QStringLiteral("signaux enregistrés et ouverts") << QStringLiteral("7. Exploiter les mesures");
-    QTest::newRow("8") << QStringLiteral("Messages et dépannage") << QStringLiteral("8. Messages et dépannage");
+    QTest::newRow("8") << QStringLiteral("les codes manquants") << QStringLiteral("8. Caractéristique de transfert");
+    QTest::newRow("9") << QStringLiteral("Messages et dépannage") << QStringLiteral("9. Messages et dépannage");
 }
 
 // The table of contents gives the page each chapter really starts on.

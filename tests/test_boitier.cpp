@@ -21,6 +21,9 @@ namespace {
 constexpr int DelaiMs = 10000;
 
 // The simulator, as the program and the tests run it.
+// DAC values and the readings they give.
+using Lectures = QList<QPair<int, int>>;
+
 class Simulateur : public ProcessusBoitier {
 public:
     explicit Simulateur(const QStringList &arguments)
@@ -112,6 +115,36 @@ private slots:
         QVERIFY(EcrireOctets(*port, QByteArray(1, static_cast<char>(valeur))));
         QVERIFY(AttendreLecture(*port, static_cast<quint8>(valeur)));
         QCOMPARE(LireLectures(*port, 100), QByteArray(100, static_cast<char>(valeur)));
+    }
+
+    // Each row: the DAC value sent and the reading the faulty loop gives.
+    void pannesDeLaBoucle_data()
+    {
+        QTest::addColumn<QString>("entree");
+        QTest::addColumn<Lectures>("lectures");
+        using L = Lectures;
+        QTest::newRow("decalage=2") << "boucle:decalage=2" << L{{0, 2}, {100, 102}, {253, 255}, {255, 255}};
+        QTest::newRow("decalage=-3") << "boucle:decalage=-3" << L{{0, 0}, {2, 0}, {3, 0}, {100, 97}, {255, 252}};
+        // round(0.97 x 255) = round(247.35).
+        QTest::newRow("gain=0.97") << "boucle:gain=0.97" << L{{0, 0}, {100, 97}, {255, 247}};
+        QTest::newRow("gain=1.1") << "boucle:gain=1.1" << L{{100, 110}, {231, 254}, {232, 255}, {255, 255}};
+        QTest::newRow("manquant=100") << "boucle:manquant=100" << L{{99, 99}, {100, 99}, {101, 101}};
+        QTest::newRow("combinees") << "boucle:gain=0.5,decalage=10,manquant=60"
+                                   << L{{0, 10}, {100, 59}, {101, 61}, {255, 138}};
+    }
+
+    void pannesDeLaBoucle()
+    {
+        QFETCH(QString, entree);
+        QFETCH(Lectures, lectures);
+        Simulateur simulateur({"--entree", entree});
+        auto port = OuvrirPortBoitier(simulateur.Esclave());
+        QVERIFY(port);
+        for (const auto &[valeur, lecture] : lectures) {
+            QVERIFY(EcrireOctets(*port, QByteArray(1, static_cast<char>(valeur))));
+            QVERIFY2(AttendreLecture(*port, static_cast<quint8>(lecture)), qPrintable(QString::number(valeur)));
+            QCOMPARE(LireLectures(*port, 20), QByteArray(20, static_cast<char>(lecture)));
+        }
     }
 
     // Readings are taken at their due instants on the 960-a-second grid, so
@@ -294,6 +327,13 @@ private slots:
         QTest::newRow("frequence nulle") << QStringList{"--entree", "sinus:0"} << "--entree";
         QTest::newRow("frequence illisible") << QStringList{"--entree", "carre:vite"} << "--entree";
         QTest::newRow("forme inconnue") << QStringList{"--entree", "bruit:5"} << "--entree";
+        QTest::newRow("panne inconnue") << QStringList{"--entree", "boucle:bruit=5"} << "--entree";
+        QTest::newRow("panne sans valeur") << QStringList{"--entree", "boucle:gain="} << "--entree";
+        QTest::newRow("gain nul") << QStringList{"--entree", "boucle:gain=0"} << "--entree";
+        QTest::newRow("manquant 0") << QStringList{"--entree", "boucle:manquant=0"} << "--entree";
+        QTest::newRow("manquant 256") << QStringList{"--entree", "boucle:manquant=256"} << "--entree";
+        QTest::newRow("decalage hors plage") << QStringList{"--entree", "boucle:decalage=256"} << "--entree";
+        QTest::newRow("pannes vides") << QStringList{"--entree", "boucle:"} << "--entree";
         QTest::newRow("option inconnue") << QStringList{"--vitesse"} << "vitesse";
         QTest::newRow("argument en trop") << QStringList{"com1"} << "com1";
         QTest::newRow("lien sans chemin") << QStringList{"--lien"} << "lien";

@@ -2,6 +2,7 @@
 // pseudo-terminal, first on its own, then driven by the real program's
 // windows.
 
+#include "caracteristique/fenetre_caracteristique.h"
 #include "core/etat_commun.h"
 #include "core/fenetres.h"
 #include "core/kestal.h"
@@ -52,6 +53,7 @@ private slots:
     void lecturesDeLEntreeFixe_data();
     void lecturesDeLEntreeFixe();
     void boucleParLeDiviseur();
+    void pannesDeLaBoucle();
     void sinusSurToutLeCalibre();
     void aucunOctetPerdu();
     void lienEtArretPropre();
@@ -63,6 +65,7 @@ private slots:
     void entreeFixeDansLaFenetrePrincipale();
     void bitCliqueSurLesBroches();
     void generateurAVitesseMaximale();
+    void caracteristiqueDuMicrologiciel();
 
 private:
     QTemporaryDir m_dossier;
@@ -138,6 +141,21 @@ void TestBoitierAvr::boucleParLeDiviseur()
         QVERIFY(EcrireOctets(*port, QByteArray(1, static_cast<char>(valeur))));
         QVERIFY2(AttendreLecture(*port, valeur), qPrintable(QString::number(valeur)));
         QCOMPARE(LireLectures(*port, 50), QByteArray(50, static_cast<char>(valeur)));
+    }
+}
+
+// The chip reads the voltage the faulty loop puts on ADC0 as the simulator
+// reads it.
+void TestBoitierAvr::pannesDeLaBoucle()
+{
+    BoitierAvr boitier({"--entree", "boucle:decalage=2,gain=0.97,manquant=99"});
+    auto port = OuvrirPortBoitier(boitier.Esclave());
+    QVERIFY(port);
+    // round(0.97 v) + 2, clipped; 99 reads 98.
+    for (const auto &[valeur, lecture] : QList<QPair<int, int>>{{0, 2}, {100, 98}, {99, 98}, {255, 249}}) {
+        QVERIFY(EcrireOctets(*port, QByteArray(1, static_cast<char>(valeur))));
+        QVERIFY2(AttendreLecture(*port, static_cast<quint8>(lecture)), qPrintable(QString::number(valeur)));
+        QCOMPARE(LireLectures(*port, 30), QByteArray(30, static_cast<char>(lecture)));
     }
 }
 
@@ -261,6 +279,39 @@ void TestBoitierAvr::generateurAVitesseMaximale()
     QTRY_COMPARE_WITH_TIMEOUT(ValeursJournal(m_journal).size(), avant.size() + table.size(), DelaiMs);
     QCOMPARE(ValeursJournal(m_journal).mid(avant.size()), table);
     DechargerCna();
+}
+
+// The whole sweep at 8 bits through the firmware, at 9600 baud, on a loop
+// of its own: every code on the pins in order, then the output value, and a
+// characteristic as straight as the chain's own rounding.
+void TestBoitierAvr::caracteristiqueDuMicrologiciel()
+{
+    const QString journal = m_dossier.filePath(QStringLiteral("boucle.log"));
+    BoitierAvr boucle({"--entree", "boucle", "--journal", journal});
+    qputenv("MIVOR_COM1", boucle.Esclave().toLocal8Bit());
+    Menu().COM1_Click();
+    FenetreCaracteristique &fenetre = Caracteristique();
+    fenetre.BoutonMesure->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!fenetre.MesureEnCours(), 4 * DelaiMs);
+    QCOMPARE(static_cast<int>(fenetre.Points().size()), 256);
+    QVERIFY2(fenetre.BoutonImprimer->isEnabled(), qPrintable(fenetre.TextPort->text()));
+
+    QList<int> attendus;
+    for (int code = 0; code < 256; ++code)
+        attendus << code;
+    attendus << EtatCommun.ValeurSortie;
+    QTRY_VERIFY_WITH_TIMEOUT(ValeursJournal(journal).endsWith(EtatCommun.ValeurSortie), DelaiMs);
+    const QList<int> ecrits = ValeursJournal(journal);
+    QCOMPARE(ecrits.mid(ecrits.size() - attendus.size()), attendus);
+
+    const auto figures = Figures(fenetre.Points(), 8);
+    QVERIFY(figures);
+    QVERIFY2(std::abs(figures->decalageLsb) <= 1, qPrintable(fenetre.TextDecalage->text()));
+    // The gain error at full scale, in LSB.
+    QVERIFY2(std::abs(figures->erreurGainPourcent) * 2.55 <= 1, qPrintable(fenetre.TextErreurGain->text()));
+    QVERIFY2(figures->nliMaxLsb <= 1, qPrintable(fenetre.TextNli->text()));
+    QCOMPARE(fenetre.TextDecalage->text(), TexteLsb(figures->decalageLsb));
+    DechargerCaracteristique();
 }
 
 QTEST_MAIN(TestBoitierAvr)

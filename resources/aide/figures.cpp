@@ -8,6 +8,7 @@
 #include <QPainterPath>
 #include <QPolygonF>
 #include <QtMath>
+#include <array>
 
 namespace {
 
@@ -614,5 +615,65 @@ QImage DessinerMesuresTableur(const MesuresAcquis &mesures)
     QPainter &p = toile.peintre;
     Feuille(p, QRectF(10, 10, 270, 230), mesures.Echantillons());
     Courbe(p, QRectF(300, 10, 330, 230), mesures.Echantillons());
+    return toile.Terminer();
+}
+
+// A 4-bit converter with every fault at once: 1 LSB high, a slope below 1,
+// code 3 read twice, code 9 never read. Letters tie each fault to its text.
+QImage FigureCaracteristique()
+{
+    Toile toile(640, 400);
+    QPainter &p = toile.peintre;
+    const std::array<int, 16> lectures{1, 2, 3, 3, 4, 5, 6, 7, 8, 10, 11, 12, 12, 13, 14, 15};
+    const qreal x0 = 50, y0 = 350, pas = 19;
+    const qreal pente = (lectures[15] - lectures[0]) / 15.0;
+    const auto point = [&](qreal code, qreal lecture) { return QPointF(x0 + pas * code, y0 - pas * lecture); };
+    const auto droite = [&](qreal code) { return lectures[0] + pente * code; };
+    const QColor bleu(30, 80, 200);
+    const auto lettre = [&](QPointF ou, const QString &texte) {
+        Texte(p, QRectF(ou - QPointF(8, 8), QSizeF(16, 16)), texte, 12, Qt::AlignCenter, true);
+    };
+
+    Fleche(p, point(0, 0), point(17, 0));
+    Fleche(p, point(0, 0), point(0, 17));
+    for (int i = 0; i <= 16; i += 4) {
+        Texte(p, QRectF(point(i, 0) + QPointF(-15, 4), QSizeF(30, 14)), QString::number(i), 10);
+        Texte(p, QRectF(point(0, i) + QPointF(-34, -7), QSizeF(28, 14)), QString::number(i), 10, Qt::AlignRight);
+    }
+    Texte(p, QRectF(point(17, 0) + QPointF(-10, 6), QSizeF(60, 14)), QStringLiteral("code"), 11);
+    Texte(p, QRectF(point(0, 17) + QPointF(8, -6), QSizeF(120, 14)), QStringLiteral("lecture"), 11, Qt::AlignLeft);
+    p.setPen(QPen(VertTrace, 1.4));
+    p.drawLine(point(0, 0), point(16, 16));
+    p.setPen(QPen(bleu, 1.4, Qt::DashLine));
+    p.drawLine(point(0, droite(0)), point(16, droite(16)));
+    p.setPen(QPen(RougeBorne, 2.4));
+    for (int code = 0; code < 16; ++code)
+        p.drawLine(point(code, lectures[code]), point(code + 1, lectures[code]));
+
+    p.setPen(QPen(Encre, 1.0));
+    p.drawLine(point(-0.4, 0), point(-0.4, 1));
+    lettre(point(-1, 0.5), QStringLiteral("a"));
+    lettre(point(16.6, 16.8), QStringLiteral("b"));
+    lettre(point(3, 2.2), QStringLiteral("c"));
+    lettre(point(8.5, 9.6), QStringLiteral("d"));
+    p.setPen(QPen(Encre, 1.0));
+    p.drawLine(point(3, lectures[3]), point(3, droite(3)));
+    lettre(point(2.4, 4.6), QStringLiteral("e"));
+
+    const QString textes[] = {
+        QStringLiteral("a  décalage : la droite bleue au code 0, ici 1 LSB"),
+        QStringLiteral("b  erreur de gain : la pente de la droite bleue moins 1, ici 14/15 − 1 = −6,7 %"),
+        QStringLiteral("c  NLD : 3 est lu par deux codes au lieu d'un, 2/1 − 1 = +1"),
+        QStringLiteral("d  code manquant : aucun code ne donne 9 (sa NLD vaut −1)"),
+        QStringLiteral("e  NLI : l'écart d'un point à la droite bleue, ici 3 − (1 + 3 × 14/15) = −0,8 LSB"),
+    };
+    qreal y = 40;
+    for (const QString &texte : textes) {
+        Texte(p, QRectF(400, y, 232, 56), texte, 11, Qt::AlignLeft | Qt::AlignTop);
+        y += 58;
+    }
+    Texte(p, QRectF(400, y + 4, 232, 60),
+          QStringLiteral("vert : idéal (lecture = code)\nbleu : droite des extrémités\nrouge : points mesurés"), 10,
+          Qt::AlignLeft | Qt::AlignTop);
     return toile.Terminer();
 }

@@ -18,3 +18,4 @@ QImage FigureBoucleControleur();
 // A run's samples as a spreadsheet shows them, the first rows beside the
 // chart of U against t.
 QImage DessinerMesuresTableur(const MesuresAcquis &mesures);
+QImage FigureCaracteristique();

@@ -42,6 +42,7 @@ const std::map<QString, Dessin> &Figures()
         {QStringLiteral("cable"), FigureCable},
         {QStringLiteral("bouclage"), FigureBouclage},
         {QStringLiteral("boucle_controleur"), FigureBoucleControleur},
+        {QStringLiteral("caracteristique"), FigureCaracteristique},
         {QStringLiteral("fenetre_principale"), CaptureFenetrePrincipale},
         {QStringLiteral("message_port"), CaptureMessagePort},
         {QStringLiteral("acquisition"), CaptureAcquisition},
@@ -135,6 +136,10 @@ bool Imprimer(QTextDocument &document, QPdfWriter &pdf)
     const QRectF corps(0, 11 * mm, page.width(), page.height() - 19 * mm);
     document.setPageSize(corps.size());
     NumeroterSommaire(document);
+    // The page numbers just written leave the layout of what follows them
+    // stale, and a stale layout draws nothing past some point: laid out
+    // afresh, the whole document is drawn.
+    document.markContentsDirty(0, document.characterCount());
     const int total = document.pageCount();
     for (int n = 0; n < total; ++n) {
         if (n > 0)

@@ -16,6 +16,7 @@ from pilote import Atspi, Banc, Boitier, Mivor, Programmes, attendre, etats, tex
 GENERATEUR = "Conversion Numérique - Analogique"
 DELAI_XCLIP = 10
 ACQUISITION = "Conversion Analogique - Numérique"
+CARACTERISTIQUE = "Caractéristique de transfert"
 
 
 def egal(obtenu, attendu, quoi):
@@ -371,6 +372,28 @@ def acquisition_exportation(programmes):
 
         mivor.choisir(fenetre, "Quitter")
         attendre(lambda: mivor.fermee(ACQUISITION), "the acquisition window closed")
+def caracteristique(programmes):
+    """Enter sweeps every code; the figures of a loop that reads 2 LSB high."""
+    with Banc(programmes, "boucle:decalage=2") as (mivor, boitier):
+        avant = len(boitier.attendre_octets(2))
+        mivor.choisir(mivor.fenetre("Mivor"), "Caractéristique")
+        fenetre = mivor.fenetre(CARACTERISTIQUE)
+        egal(texte(mivor.trouver("text", "Ligne d'état", fenetre)),
+             "Port: Com1    Résolution:  8 bits    Moyenne:  4 lectures", "status line")
+        for nom in ("Mesure", "Arrêter", "Imprimer la courbe"):
+            mivor.trouver("push button", nom, fenetre)
+        mivor.focaliser(CARACTERISTIQUE)
+        xdotool("key", "Return")
+        # The line from (0, 2) to (255, 255): offset 2, slope 253/255.
+        figures = {"Quantum": "0.020 V (1.00 LSB)", "Décalage": "2.00 LSB", "Erreur de gain": "-0.78 %",
+                   "NLD max": "0.00 LSB", "NLI max": "1.98 LSB", "Codes manquants": "0"}
+        for nom, attendu in figures.items():
+            mivor.attendre_texte("text", nom, attendu, fenetre)
+        egal(boitier.attendre_octets(avant + 257)[avant:], list(range(256)) + [0], "bytes of the sweep")
+        attendre(lambda: texte(mivor.trouver("text", "Ligne d'état", fenetre)).endswith("Mesure:  256 / 256"),
+                 "the progress at its end")
+        mivor.choisir(fenetre, "Quitter")
+        attendre(lambda: mivor.fermee(CARACTERISTIQUE), "the window closed")
         quitter(mivor, boitier)
 
 
@@ -390,7 +413,7 @@ def menus_au_clavier(programmes):
     with Banc(programmes) as (mivor, boitier):
         boitier.attendre_octets(2)
         mivor.focaliser("Mivor")
-        xdotool("key", "alt", "Right", "Right", "Right", "Right", "Return")
+        xdotool("key", "alt", "Right", "Right", "Right", "Right", "Right", "Return")
         mivor.fenetre("Auteur")
         mivor.focaliser("Auteur")
         xdotool("key", "Return")
@@ -674,6 +697,7 @@ CAS = [
     ("ligne muette", ligne_muette),
     ("boitier redemarre", boitier_redemarre),
     ("boitier debranche", boitier_debranche),
+    ("caracteristique", caracteristique),
 ]
 
 

@@ -128,7 +128,7 @@ public:
             m_valeurCna = valeur;
             m_journal.Noter(DepuisCycles(m_puce, cycle), valeur);
             if (m_options.entree.forme == Entree::Forme::Boucle)
-                m_puce.DefinirTension(TensionDeLecture(valeur));
+                m_puce.DefinirTension(TensionDeLecture(LectureA(DepuisCycles(m_puce, cycle))));
         };
         m_puce.OctetEmis = [this](std::uint8_t octet, std::uint64_t) { m_sortie.push_back(static_cast<char>(octet)); };
         m_puce.DefinirTension(TensionDeLecture(LectureA(nanoseconds(0))));

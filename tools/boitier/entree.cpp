@@ -1,7 +1,9 @@
 #include "entree.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -36,6 +38,39 @@ std::optional<Entree::Forme> FormeSignal(const QString &nom)
     return std::nullopt;
 }
 
+std::optional<PannesBoucle> LirePannes(const QString &texte)
+{
+    PannesBoucle pannes;
+    for (const QString &panne : texte.split(u',')) {
+        const QStringList cleValeur = panne.split(u'=');
+        if (cleValeur.size() != 2)
+            return std::nullopt;
+        const QString &cle = cleValeur[0];
+        bool ok = false;
+        if (cle == u"decalage") {
+            pannes.decalage = cleValeur[1].toInt(&ok);
+            ok = ok && std::abs(pannes.decalage) <= 255;
+        } else if (cle == u"gain") {
+            pannes.gain = cleValeur[1].toDouble(&ok);
+            ok = ok && std::isfinite(pannes.gain) && pannes.gain > 0.0;
+        } else if (cle == u"manquant") {
+            pannes.manquant = cleValeur[1].toInt(&ok);
+            ok = ok && *pannes.manquant >= 1 && *pannes.manquant <= 255;
+        }
+        if (!ok)
+            return std::nullopt;
+    }
+    return pannes;
+}
+
+std::uint8_t LectureBoucle(const PannesBoucle &pannes, std::uint8_t valeurCna)
+{
+    const long lue = std::clamp(std::lround(pannes.gain * valeurCna) + pannes.decalage, 0L, 255L);
+    if (pannes.manquant && lue == *pannes.manquant)
+        return static_cast<std::uint8_t>(lue - 1);
+    return static_cast<std::uint8_t>(lue);
+}
+
 std::uint8_t Octet(double valeur)
 {
     return static_cast<std::uint8_t>(std::lround(valeur));
@@ -59,17 +94,23 @@ std::optional<Entree> LireEntree(const QString &texte)
     const QStringList champs = texte.split(u':');
     if (champs.size() != 2)
         return std::nullopt;
+    if (champs[0] == u"boucle") {
+        const auto pannes = LirePannes(champs[1]);
+        if (!pannes)
+            return std::nullopt;
+        return Entree{Entree::Forme::Boucle, 0, 0.0, *pannes};
+    }
     if (champs[0] == u"fixe") {
         const auto valeur = LireValeurFixe(champs[1]);
         if (!valeur)
             return std::nullopt;
-        return Entree{Entree::Forme::Fixe, *valeur, 0.0};
+        return Entree{Entree::Forme::Fixe, *valeur, 0.0, {}};
     }
     const auto forme = FormeSignal(champs[0]);
     const auto frequence = LireFrequence(champs[1]);
     if (!forme || !frequence)
         return std::nullopt;
-    return Entree{*forme, 0, *frequence};
+    return Entree{*forme, 0, *frequence, {}};
 }
 
 std::uint8_t Lecture(const Entree &entree, std::uint8_t valeurCna,
@@ -78,7 +119,7 @@ std::uint8_t Lecture(const Entree &entree, std::uint8_t valeurCna,
     const double phase = Phase(entree.frequenceHz, depuisDebut);
     switch (entree.forme) {
     case Entree::Forme::Boucle:
-        return valeurCna;
+        return LectureBoucle(entree.pannes, valeurCna);
     case Entree::Forme::Fixe:
         return static_cast<std::uint8_t>(entree.valeurFixe);
     case Entree::Forme::Sinus:

@@ -5,6 +5,17 @@
 #include <cstdint>
 #include <optional>
 
+// Faults of the loop-back, so that a test knows the characteristic it
+// should measure.
+struct PannesBoucle {
+    // LSB added to the reading.
+    int decalage = 0;
+    // The looped voltage multiplied by it: the reading is round(gain x code).
+    double gain = 1.0;
+    // A code never read: the one below is read instead.
+    std::optional<int> manquant;
+};
+
 // What the box's ADC input is wired to.
 struct Entree {
     enum class Forme { Boucle, Fixe, Sinus, Carre, Triangle };
@@ -12,13 +23,17 @@ struct Entree {
     Forme forme = Forme::Boucle;
     int valeurFixe = 0;
     double frequenceHz = 0.0;
+    PannesBoucle pannes;
 };
 
-// "boucle", "fixe:N" (0..255), "sinus:F", "carre:F" or "triangle:F" (F in Hz,
-// above 0); nothing when the text is none of these.
+// "boucle", "boucle:" followed by faults separated by commas ("decalage=D",
+// D in -255..255; "gain=G", G above 0; "manquant=C", C in 1..255), "fixe:N"
+// (0..255), "sinus:F", "carre:F" or "triangle:F" (F in Hz, above 0); nothing
+// when the text is none of these.
 std::optional<Entree> LireEntree(const QString &texte);
 
 // The ADC reading at the given time since start. The loop feeds the 0..10 V
-// DAC through a divide-by-two into the 0..5 V ADC, so it reads the DAC code.
+// DAC through a divide-by-two into the 0..5 V ADC, so it reads the DAC code,
+// as its faults change it, clipped to 0..255.
 std::uint8_t Lecture(const Entree &entree, std::uint8_t valeurCna,
                      std::chrono::nanoseconds depuisDebut);

@@ -16,7 +16,10 @@ const QCommandLineOption OptionEntree(
     QStringLiteral("entree"),
     QStringLiteral("Analog input: boucle (DAC looped back, reading = DAC value), fixe:N "
                    "(N in 0..255), sinus:F, carre:F or triangle:F (F in Hz, full 0..255 "
-                   "swing). Default: boucle."),
+                   "swing). Default: boucle. Faults of the loop, combinable with commas: "
+                   "boucle:decalage=D (D LSB added), boucle:gain=G (reading = round(G x "
+                   "value)), boucle:manquant=C (C never read, C-1 instead); readings clipped "
+                   "to 0..255."),
     QStringLiteral("source"), QStringLiteral("boucle"));
 const QCommandLineOption OptionSansRythme(
     QStringLiteral("sans-rythme"),
@@ -33,7 +36,9 @@ const QCommandLineOption OptionEntreeEmulee(
     QStringLiteral("entree"),
     QStringLiteral("Voltage on ADC0: boucle (the 0..10 V DAC output through a divide-by-two), "
                    "fixe:N (N x 5/255 V, which reads N, N in 0..255), sinus:F, carre:F or "
-                   "triangle:F (F in Hz, 0..5 V). Default: boucle."),
+                   "triangle:F (F in Hz, 0..5 V). Default: boucle. Faults of the loop, "
+                   "combinable with commas: boucle:decalage=D, boucle:gain=G, "
+                   "boucle:manquant=C: the voltage that reads as the simulator reads."),
     QStringLiteral("source"), QStringLiteral("boucle"));
 const QCommandLineOption OptionJournalEmule(
     QStringLiteral("journal"),
@@ -102,8 +107,10 @@ Options LireOptions(const QStringList &arguments, Programme programme)
     const QString texteEntree = analyseur.value(OptionEntree);
     const auto entree = LireEntree(texteEntree);
     if (!entree)
-        QuitterSurErreur(QStringLiteral("invalid --entree '%1': expected boucle, fixe:N "
-                                        "(0..255), sinus:F, carre:F or triangle:F (F > 0 Hz).")
+        QuitterSurErreur(QStringLiteral("invalid --entree '%1': expected boucle, "
+                                        "boucle:decalage=D,gain=G,manquant=C (-255..255, > 0, "
+                                        "1..255), fixe:N (0..255), sinus:F, carre:F or triangle:F "
+                                        "(F > 0 Hz).")
                              .arg(texteEntree));
     options.entree = *entree;
     options.lien = analyseur.value(OptionLien);

@@ -1,0 +1,130 @@
+#pragma once
+
+#include "core/caracteristique.h"
+
+#include <QDialog>
+#include <array>
+#include <vector>
+
+class QAction;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QTimer;
+class SurfaceGraphe;
+
+// The converters' transfer characteristic: sweeps the DAC code by code, reads
+// the ADC through the loop-back and shows the staircase and its figures.
+class FenetreCaracteristique : public QDialog {
+    Q_OBJECT
+public:
+    FenetreCaracteristique();
+    void Form_Load();
+    void AvantDechargement();
+
+    // Resolution
+    void Un_Click();
+    void Deux_Click();
+    void Trois_Click();
+    void Quatre_Click();
+    void Cinq_Click();
+    void Six_Click();
+    void Sept_Click();
+    void Huit_Click();
+
+    // Readings averaged
+    void Lecture1_Click();
+    void Lectures4_Click();
+    void Lectures16_Click();
+
+    void Quitter_Click();
+    void Repere();
+
+    // The sweep
+    void BoutonMesure_Click();
+    void BoutonAnnulStop_Click();
+    void MSComm1_OnComm();
+    void TimerLecture_Timer();
+
+    void BoutonImprimer_Click();
+
+    bool MesureEnCours() const { return m_enCours; }
+    // The points measured so far, in the order of the codes.
+    const std::vector<PointCaracteristique> &Points() const { return m_points; }
+    // Where a code and a reading stand on the graph.
+    static double X(double code);
+    static double Y(double lecture);
+
+    QMenu *Reglage = nullptr;
+    QMenu *Resolution = nullptr;
+    QAction *Un = nullptr;
+    QAction *Deux = nullptr;
+    QAction *Trois = nullptr;
+    QAction *Quatre = nullptr;
+    QAction *Cinq = nullptr;
+    QAction *Six = nullptr;
+    QAction *Sept = nullptr;
+    QAction *Huit = nullptr;
+    QMenu *Moyenne = nullptr;
+    QAction *Lecture1 = nullptr;
+    QAction *Lectures4 = nullptr;
+    QAction *Lectures16 = nullptr;
+    QAction *Quitter = nullptr;
+
+    QWidget *ZoneCliente = nullptr;
+    SurfaceGraphe *ImageGraphe = nullptr;
+    QLineEdit *TextTitre = nullptr;
+    QFrame *FrameImpression = nullptr;
+    QLineEdit *TextPort = nullptr;
+    QPushButton *BoutonMesure = nullptr;
+    QPushButton *BoutonAnnulStop = nullptr;
+    QPushButton *BoutonImprimer = nullptr;
+    QLineEdit *TextQuantum = nullptr;
+    QLineEdit *TextDecalage = nullptr;
+    QLineEdit *TextErreurGain = nullptr;
+    QLineEdit *TextNld = nullptr;
+    QLineEdit *TextNli = nullptr;
+    QLineEdit *TextCodesManquants = nullptr;
+    QTimer *TimerLecture = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void reject() override;
+
+private:
+    void CreerMenus();
+    void CreerGraphe();
+    void CreerBandeau();
+    void CreerFigures();
+    QLineEdit *CreerFigure(const QString &nom, const QString &legende, int colonne, int rangee);
+    QAction *AjouterChoix(QMenu *menu, const QString &nom, const QString &texte,
+                          void (FenetreCaracteristique::*gestionnaire)());
+
+    void ChoisirResolution(int nbBits);
+    void ChoisirMoyenne(std::size_t indexMoyenne);
+    void EcrireLigneEtat();
+    void Graduer();
+    void EnvoyerCode();
+    bool LectureAvantLeCode();
+    void PointMesure();
+    void TerminerMesure(bool complete);
+    void AfficherFigures();
+    void ViderFigures();
+
+    std::array<QAction *, 8> ItemsResolution() const;
+    std::array<QAction *, 3> ItemsMoyenne() const;
+    std::array<QLineEdit *, 6> BoitesFigures() const;
+
+    int m_nbBits = 8;
+    int m_lecturesMoyennees = 4;
+    bool m_enCours = false;
+    std::vector<int> m_codes;
+    std::size_t m_etape = 0;
+    bool m_codeParti = false;
+    qint64 m_aEcarter = 0;
+    int m_lus = 0;
+    int m_somme = 0;
+    std::vector<PointCaracteristique> m_points;
+};
