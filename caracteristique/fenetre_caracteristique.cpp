@@ -374,13 +374,13 @@ void FenetreCaracteristique::EnvoyerCode()
     EcrireLigneEtat();
 }
 
-// Until the code has left for the line every reading predates it; then the
-// readings already on their way are left out with those the line needs to
-// carry it.
+// Until the line has carried the code every reading predates it; then the
+// readings already on their way are left out with those under way as it
+// landed.
 bool FenetreCaracteristique::LectureAvantLeCode()
 {
     if (!m_codeParti) {
-        if (Liaison().OctetsEnAttenteSortie() > 0)
+        if (Liaison().OctetsEnAvance() > 0)
             return true;
         m_codeParti = true;
         m_aEcarter = Liaison().OctetsEnAttenteEntree() + LecturesEcarteesParCode;

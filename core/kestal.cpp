@@ -27,11 +27,14 @@ void AfficherErreur(const QString &fin)
 }
 
 // A box that restarts as its port opens (Uno-class boards) comes back with
-// its DAC at rest: once it answers, it gets the value the window shows.
+// its DAC at rest, and loses what was sent while it started: once it
+// answers, it gets the last value sent since the opening (a sweep or a
+// playback may have begun), else the one the window shows.
 void RetablirSortie()
 {
-    if (EtatCommun.ValeurSortie != 0)
-        EnvoyerSortie();
+    const int valeur = Liaison().DernierOctetEcrit().value_or(EtatCommun.ValeurSortie);
+    if (valeur != 0)
+        Liaison().EcrireOctet(static_cast<quint8>(valeur));
 }
 
 // Once per loss: not when a port was chosen meanwhile, nor over a message

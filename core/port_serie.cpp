@@ -129,6 +129,7 @@ int PortSerie::OuvrirPeripherique(const QString &peripherique)
         m_recus.clear();
         m_lecture = 0;
         m_peripheriqueOuvert = peripherique;
+        m_dernierEcrit.reset();
         m_horloge.DefinirDureeOctet(m_reglages.DureeOctet());
         m_horloge.Remettre(Horloge::now());
         m_attentePremiereLecture = true;
@@ -164,11 +165,11 @@ qint64 PortSerie::EnAttentePilote() const
     return enAttente;
 }
 
-bool PortSerie::PlaceLibre() const
+qint64 PortSerie::OctetsEnAvance() const
 {
     if (!EstOuvert())
-        return true;
-    return m_horloge.EnAvance(Horloge::now()) < AvanceMax && EnAttentePilote() < AvanceMax;
+        return 0;
+    return std::max<qint64>(m_horloge.EnAvance(Horloge::now()), EnAttentePilote());
 }
 
 int PortSerie::AttentePlaceMs() const
@@ -190,6 +191,7 @@ void PortSerie::EcrireOctet(quint8 octet)
     const char donnee = static_cast<char>(octet);
     m_port.write(&donnee, 1);
     m_horloge.Ecrit(Horloge::now());
+    m_dernierEcrit = octet;
 }
 
 void PortSerie::ViderSortie()

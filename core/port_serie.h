@@ -8,6 +8,7 @@
 #include <QSerialPort>
 #include <QString>
 #include <QTimer>
+#include <optional>
 
 // Line settings read from a text such as "9600,N,8,1".
 struct ReglagesLigne {
@@ -60,14 +61,19 @@ public:
     void Fermer();
     bool SurveilleRetour() const { return m_surveillance.isActive(); }
 
+    // Bytes written and not yet carried by the line, by its clock or by the
+    // driver's count, whichever is more; 0 while closed.
+    qint64 OctetsEnAvance() const;
     // Room for one more byte within AvanceMax of the line; always true while
     // closed, as a byte sent then is dropped.
-    bool PlaceLibre() const;
+    bool PlaceLibre() const { return OctetsEnAvance() < AvanceMax; }
     // How long to wait before asking PlaceLibre() again.
     int AttentePlaceMs() const;
     // Drops the byte while the port is closed. Never drops it for want of
     // room: callers that must not run ahead ask PlaceLibre() first.
     void EcrireOctet(quint8 octet);
+    // The last byte written since the port was opened, if any.
+    std::optional<quint8> DernierOctetEcrit() const { return m_dernierEcrit; }
     // Discards what is still queued for the line, in Qt and in the driver.
     void ViderSortie();
 
@@ -98,6 +104,7 @@ private:
     int m_numeroPort = 1;
     ReglagesLigne m_reglages;
     QString m_peripheriqueOuvert;
+    std::optional<quint8> m_dernierEcrit;
     HorlogeLigne m_horloge;
     bool m_attentePremiereLecture = false;
     QTimer m_surveillance;

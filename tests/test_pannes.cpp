@@ -133,6 +133,7 @@ private slots:
     void boitierDisparait_pendantAcquisition();
     void boitierDisparait_pendantLectureMinuterie();
     void boitierDisparait_pendantLectureVitesseMaximale();
+    void boitierRevient_rouvertSansGeste_data();
     void boitierRevient_rouvertSansGeste();
     void autrePortChoisi_finDeLaSurveillance();
     void perteSousUnAutreMessage_montreeEnSuite();
@@ -274,10 +275,22 @@ void TestPannes::boitierDisparait_pendantLectureVitesseMaximale()
     VerifierRetourDuLien();
 }
 
+void TestPannes::boitierRevient_rouvertSansGeste_data()
+{
+    QTest::addColumn<int>("envoiAvantReponse");
+    QTest::addColumn<int>("retabli");
+    QTest::newRow("rien d'envoyé") << -1 << 77;
+    // A sweep or a playback begun before the box answered: a box that
+    // restarted lost that byte, not the window's value.
+    QTest::newRow("envoi commencé") << 9 << 9;
+}
+
 // A new box behind the same path is opened again by itself, one look a
 // second at most, and gets the output value once it answers.
 void TestPannes::boitierRevient_rouvertSansGeste()
 {
+    QFETCH(int, envoiAvantReponse);
+    QFETCH(int, retabli);
     EtatCommun.ValeurSortie = 77;
     Menu().Conversion();
     TemoinMessages temoin;
@@ -296,8 +309,12 @@ void TestPannes::boitierRevient_rouvertSansGeste()
     QVERIFY(Menu().COM1->isChecked());
     // Nothing is sent before the box answers; its first reading brings the value.
     QCOMPARE(retour.LireDisponible(100), QByteArray());
+    if (envoiAvantReponse >= 0) {
+        Menu().MSComm1.EcrireOctet(static_cast<quint8>(envoiAvantReponse));
+        QCOMPARE(retour.Lire(1), QByteArray(1, char(envoiAvantReponse)));
+    }
     QVERIFY(retour.Ecrire(QByteArray(1, char(150))));
-    QCOMPARE(retour.Lire(1), QByteArray(1, char(77)));
+    QCOMPARE(retour.Lire(1), QByteArray(1, char(retabli)));
     QTRY_COMPARE(EtatCommun.ValeurEntree, 150);
     QVERIFY(retour.Ecrire(QByteArray(1, char(151))));
     QTRY_COMPARE(EtatCommun.ValeurEntree, 151);
