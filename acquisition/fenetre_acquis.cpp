@@ -27,10 +27,6 @@ void DechargerAcquis() { FenetreUnique<FenetreAcquis>::Decharger(); }
 
 namespace {
 
-// Index of the window background in the standard colour scheme: the graph
-// and its strip are white, as on paper.
-constexpr int CouleurFondFenetre = 5;
-
 // One y unit of the graph is 14.5416 twips.
 constexpr double PixelsParUniteY = 14.5416 / TwipsParPixel;
 const QColor VertPleineEchelle{0, 128, 0};
@@ -135,32 +131,15 @@ void FenetreAcquis::CreerGraphe()
 
 void FenetreAcquis::CreerBandeau()
 {
-    FrameImpression = new QFrame(ImageGraphe);
-    FrameImpression->setObjectName(QStringLiteral("FrameImpression"));
-    FrameImpression->setGeometry(RectTwips(0, 0, 9375, 1695));
-    FrameImpression->setFrameStyle(QFrame::NoFrame);
-    FrameImpression->setAutoFillBackground(true);
-    QPalette fond = FrameImpression->palette();
-    fond.setColor(QPalette::Window, CouleurSysteme(CouleurFondFenetre));
-    FrameImpression->setPalette(fond);
-
-    TextPort = CreerLigneEtat(FrameImpression, RectTwips(240, 120, 9135, 285));
-
-    BoutonMesure = new QPushButton(QStringLiteral("Mesure"), FrameImpression);
-    BoutonMesure->setObjectName(QStringLiteral("BoutonMesure"));
-    BoutonMesure->setGeometry(RectTwips(3120, 600, 1335, 375));
-    BoutonMesure->setDefault(true);
+    const BandeauGraphe bandeau = CreerBandeauGraphe(ImageGraphe, 1695);
+    FrameImpression = bandeau.cadre;
+    TextPort = bandeau.ligneEtat;
+    BoutonMesure = bandeau.mesure;
+    BoutonAnnulStop = bandeau.arreter;
+    BoutonImprimer = bandeau.imprimer;
     connect(BoutonMesure, &QPushButton::clicked, this, &FenetreAcquis::BoutonMesure_Click);
-
-    BoutonAnnulStop = new QPushButton(QStringLiteral("Arrêter"), FrameImpression);
-    BoutonAnnulStop->setObjectName(QStringLiteral("BoutonAnnulStop"));
-    BoutonAnnulStop->setGeometry(RectTwips(4560, 600, 1335, 375));
-    BoutonAnnulStop->setEnabled(false);
     connect(BoutonAnnulStop, &QPushButton::clicked, this, &FenetreAcquis::BoutonAnnulStop_Click);
-
-    BoutonImprimer = CreerBoutonImprimer(FrameImpression, RectTwips(8640, 600, 495, 495));
     connect(BoutonImprimer, &QPushButton::clicked, this, &FenetreAcquis::BoutonImprimer_Click);
-
     CreerBoutonEnregistrer();
 }
 

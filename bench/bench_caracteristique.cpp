@@ -22,8 +22,6 @@ namespace {
 constexpr int Balayages = 3;
 constexpr int Codes = 256;
 constexpr double TramesParSeconde = 960;
-// The emulator times a frame as 11 bits.
-constexpr double TramesParSecondeEmulees = 874;
 // Each step carries the code, lets the reading under way and two whole ones
 // pass, then reads the ones averaged.
 constexpr int TramesParPasHorsMoyenne = 4;
@@ -68,10 +66,9 @@ void MesurerMoyenne(FenetreCaracteristique &fenetre, QAction *moyenne, int lectu
                        .arg(completes)
                        .arg(Balayages)
                        .arg(fenetre.TextDecalage->text()),
-                   QStringLiteral("line floor: 256 × %1 frames / 960 per s = %2 s (%3 s at the emulator's 874)")
+                   QStringLiteral("line floor: 256 × %1 frames / 960 per s = %2 s")
                        .arg(TramesParPasHorsMoyenne + lectures)
-                       .arg(Chiffres(plancher, 3))
-                       .arg(Chiffres(plancher * TramesParSeconde / TramesParSecondeEmulees, 3)),
+                       .arg(Chiffres(plancher, 3)),
                    duree / plancher, QString()});
     const double cpu = Mediane(processeur);
     ImprimerLigne({QStringLiteral("Characteristic sweep, %1 reading%2: CPU time of the program (s, median)")

@@ -29,9 +29,6 @@ void DechargerCaracteristique() { FenetreUnique<FenetreCaracteristique>::Decharg
 
 namespace {
 
-// Index of the window background in the standard colour scheme, as for the
-// acquisition graph.
-constexpr int CouleurFondFenetre = 5;
 const QColor VertIdeal{0, 128, 0};
 
 // The graph, in pixels: 1.5 pixel a code on both axes, a square.
@@ -151,30 +148,14 @@ void FenetreCaracteristique::CreerGraphe()
 
 void FenetreCaracteristique::CreerBandeau()
 {
-    FrameImpression = new QFrame(ImageGraphe);
-    FrameImpression->setObjectName(QStringLiteral("FrameImpression"));
-    FrameImpression->setGeometry(RectTwips(0, 0, 9375, 1200));
-    FrameImpression->setFrameStyle(QFrame::NoFrame);
-    FrameImpression->setAutoFillBackground(true);
-    QPalette fond = FrameImpression->palette();
-    fond.setColor(QPalette::Window, CouleurSysteme(CouleurFondFenetre));
-    FrameImpression->setPalette(fond);
-
-    TextPort = CreerLigneEtat(FrameImpression, RectTwips(240, 120, 9135, 285));
-
-    BoutonMesure = new QPushButton(QStringLiteral("Mesure"), FrameImpression);
-    BoutonMesure->setObjectName(QStringLiteral("BoutonMesure"));
-    BoutonMesure->setGeometry(RectTwips(3120, 600, 1335, 375));
-    BoutonMesure->setDefault(true);
+    const BandeauGraphe bandeau = CreerBandeauGraphe(ImageGraphe, 1200);
+    FrameImpression = bandeau.cadre;
+    TextPort = bandeau.ligneEtat;
+    BoutonMesure = bandeau.mesure;
+    BoutonAnnulStop = bandeau.arreter;
+    BoutonImprimer = bandeau.imprimer;
     connect(BoutonMesure, &QPushButton::clicked, this, &FenetreCaracteristique::BoutonMesure_Click);
-
-    BoutonAnnulStop = new QPushButton(QStringLiteral("Arrêter"), FrameImpression);
-    BoutonAnnulStop->setObjectName(QStringLiteral("BoutonAnnulStop"));
-    BoutonAnnulStop->setGeometry(RectTwips(4560, 600, 1335, 375));
-    BoutonAnnulStop->setEnabled(false);
     connect(BoutonAnnulStop, &QPushButton::clicked, this, &FenetreCaracteristique::BoutonAnnulStop_Click);
-
-    BoutonImprimer = CreerBoutonImprimer(FrameImpression, RectTwips(8640, 600, 495, 495));
     connect(BoutonImprimer, &QPushButton::clicked, this, &FenetreCaracteristique::BoutonImprimer_Click);
 }
 

@@ -5,7 +5,9 @@
 #include "core/fenetre_valeur.h"
 #include "core/fenetres.h"
 #include "core/impression.h"
+#include "core/twips.h"
 
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -100,16 +102,37 @@ std::optional<TitreGraphe> LectureDuGraphe(const QPlainTextEdit &lecture, const 
     return BoiteSurGraphe(lecture, lecture.toPlainText(), graphe);
 }
 
-QPushButton *CreerBoutonImprimer(QWidget *parent, const QRect &zone)
+BandeauGraphe CreerBandeauGraphe(QWidget *graphe, int hauteurTwips)
 {
-    auto *bouton = new QPushButton(parent);
-    bouton->setObjectName(QStringLiteral("BoutonImprimer"));
-    bouton->setGeometry(zone);
-    bouton->setIcon(QIcon(QStringLiteral(":/images/imprimante.png")));
-    bouton->setIconSize(QSize(16, 16));
-    bouton->setToolTip(QStringLiteral("Imprimer la courbe"));
-    bouton->setEnabled(false);
-    return bouton;
+    auto *cadre = new QFrame(graphe);
+    cadre->setObjectName(QStringLiteral("FrameImpression"));
+    cadre->setGeometry(RectTwips(0, 0, 9375, hauteurTwips));
+    cadre->setFrameStyle(QFrame::NoFrame);
+    cadre->setAutoFillBackground(true);
+    QPalette fond = cadre->palette();
+    fond.setColor(QPalette::Window, CouleurSysteme(CouleurFondFenetre));
+    cadre->setPalette(fond);
+
+    QLineEdit *ligneEtat = CreerLigneEtat(cadre, RectTwips(240, 120, 9135, 285));
+
+    auto *mesure = new QPushButton(QStringLiteral("Mesure"), cadre);
+    mesure->setObjectName(QStringLiteral("BoutonMesure"));
+    mesure->setGeometry(RectTwips(3120, 600, 1335, 375));
+    mesure->setDefault(true);
+
+    auto *arreter = new QPushButton(QStringLiteral("Arrêter"), cadre);
+    arreter->setObjectName(QStringLiteral("BoutonAnnulStop"));
+    arreter->setGeometry(RectTwips(4560, 600, 1335, 375));
+    arreter->setEnabled(false);
+
+    auto *imprimer = new QPushButton(cadre);
+    imprimer->setObjectName(QStringLiteral("BoutonImprimer"));
+    imprimer->setGeometry(RectTwips(8640, 600, 495, 495));
+    imprimer->setIcon(QIcon(QStringLiteral(":/images/imprimante.png")));
+    imprimer->setIconSize(QSize(16, 16));
+    imprimer->setToolTip(QStringLiteral("Imprimer la courbe"));
+    imprimer->setEnabled(false);
+    return {cadre, ligneEtat, mesure, arreter, imprimer};
 }
 
 void ImprimerSousTitre(QWidget &fenetre, QLineEdit &titre, QWidget &bandeau)

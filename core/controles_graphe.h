@@ -5,12 +5,17 @@
 #include <QRect>
 #include <optional>
 
+class QFrame;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QWidget;
 
-// Controls the two graph windows share.
+// Controls the graph windows share.
+
+// Index of the window background in the standard colour scheme: a graph and
+// its strip are white, as on paper.
+constexpr int CouleurFondFenetre = 5;
 
 // The green read-only status line, "TextPort".
 QLineEdit *CreerLigneEtat(QWidget *parent, const QRect &zone);
@@ -24,9 +29,17 @@ std::optional<TitreGraphe> TitreDuGraphe(const QLineEdit &titre, const QWidget &
 
 // The cursors' readout as a picture of the graph carries it: only while shown.
 std::optional<TitreGraphe> LectureDuGraphe(const QPlainTextEdit &lecture, const QWidget &graphe);
-// The printer button, "BoutonImprimer", disabled until there is a whole
-// graph to print.
-QPushButton *CreerBoutonImprimer(QWidget *parent, const QRect &zone);
+// The strip over the graph of a measuring window, hidden on the printed
+// page: its frame "FrameImpression" of the given height, the status line,
+// "Mesure" (the default button), "Arrêter" and the printer, both disabled.
+struct BandeauGraphe {
+    QFrame *cadre;
+    QLineEdit *ligneEtat;
+    QPushButton *mesure;
+    QPushButton *arreter;
+    QPushButton *imprimer;
+};
+BandeauGraphe CreerBandeauGraphe(QWidget *graphe, int hauteurTwips);
 
 // Asks for a title and prints the window with it in place of the strip of
 // buttons, then puts the strip back.
