@@ -79,10 +79,7 @@ FenetreAcquis::FenetreAcquis()
 QAction *FenetreAcquis::AjouterChoix(QMenu *menu, const QString &nom, const QString &texte,
                                      void (FenetreAcquis::*gestionnaire)())
 {
-    QAction *item = menu->addAction(texte, this, gestionnaire);
-    item->setObjectName(nom);
-    item->setCheckable(true);
-    return item;
+    return ChoixDeMenu(menu, nom, texte, this, gestionnaire);
 }
 
 void FenetreAcquis::CreerMenus()

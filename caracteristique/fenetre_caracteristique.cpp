@@ -100,10 +100,7 @@ FenetreCaracteristique::FenetreCaracteristique()
 QAction *FenetreCaracteristique::AjouterChoix(QMenu *menu, const QString &nom, const QString &texte,
                                               void (FenetreCaracteristique::*gestionnaire)())
 {
-    QAction *item = menu->addAction(texte, this, gestionnaire);
-    item->setObjectName(nom);
-    item->setCheckable(true);
-    return item;
+    return ChoixDeMenu(menu, nom, texte, this, gestionnaire);
 }
 
 void FenetreCaracteristique::CreerMenus()

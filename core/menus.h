@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QAction>
+#include <QMenu>
+#include <QString>
 #include <array>
 #include <cstddef>
 
@@ -10,4 +12,16 @@ void CocherSeul(const std::array<QAction *, N> &items, std::size_t choisi)
 {
     for (std::size_t i = 0; i < N; ++i)
         items[i]->setChecked(i == choisi);
+}
+
+// A checkable item of a sub-menu of choices, named, that runs a handler of
+// its window; its mark is set by the handler.
+template <typename Fenetre>
+QAction *ChoixDeMenu(QMenu *menu, const QString &nom, const QString &texte, Fenetre *fenetre,
+                     void (Fenetre::*gestionnaire)())
+{
+    QAction *item = menu->addAction(texte, fenetre, gestionnaire);
+    item->setObjectName(nom);
+    item->setCheckable(true);
+    return item;
 }
