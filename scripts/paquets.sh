@@ -37,3 +37,10 @@ debs_de_mivor() {
     done < <(awk '$1 == "Package:" { nom = $2 } $1 == "Architecture:" && nom { print nom, $2; nom = "" }' \
         "$racine/debian/control")
 }
+
+# What cross-building Mivor for Windows, packing it and testing it under wine
+# needs, beside the host Qt (the build's host tools) of paquets_construction.
+# shellcheck disable=SC2034
+paquets_windows=(cmake ninja-build qt6-base-dev qt6-base-dev-tools dpkg-dev patch
+    g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+    mingw-w64-x86-64-dev)
