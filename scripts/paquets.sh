@@ -43,4 +43,20 @@ debs_de_mivor() {
 # shellcheck disable=SC2034
 paquets_windows=(cmake ninja-build qt6-base-dev qt6-base-dev-tools dpkg-dev patch
     g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-    mingw-w64-x86-64-dev)
+    mingw-w64-x86-64-dev librsvg2-bin icoutils nsis zip
+    wine wine64 xvfb xauth xdotool x11-utils imagemagick tesseract-ocr python3
+    python3-gi gir1.2-atspi-2.0)
+
+# The version of the top-level CMakeLists.txt's project(), the one place of it.
+version_de_mivor() {
+    sed -n 's/^project(mivor VERSION \([0-9.]*\).*/\1/p' "$1/CMakeLists.txt"
+}
+
+# The paths of the files scripts/windows writes into dist/: the zip, then the
+# installer.
+fichiers_windows_de_mivor() {
+    local racine=$1 version
+    version="$(version_de_mivor "$racine")"
+    echo "$racine/dist/mivor-$version-windows-x86_64.zip"
+    echo "$racine/dist/mivor-$version-setup.exe"
+}

@@ -1,0 +1,343 @@
+"""Mivor for Windows under wine: the installer run silently, the installed
+program with the box simulator on COM1, its window against the Linux
+build's, and the uninstaller. Every wait is a poll with a deadline.
+
+Wine gives COM numbers to the ports it finds itself (/dev/ttyS0, the
+machine's console, among them) after those of HKLM\\Software\\Wine\\Ports.
+The prefix gets COM1 to COM4 there before anything boots it, and they are
+checked before any program of ours runs: /dev/ttyS0 lands on COM5 or
+above, which Mivor never opens."""
+
+import os
+import socket
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+from ecran import Image, cliquer, fenetres, simplifie  # noqa: E402
+from pilote import Boitier, attendre, xdotool  # noqa: E402
+
+# A program under wine starts in seconds; more on a loaded machine.
+DELAI = 60.0
+LECTURE = 153
+
+# Where main_window/fenetre_menu.cpp lays them out, in twips (15 to the
+# pixel): x, y, width, height in the window's client area.
+PUCE_ENTREE = (2040, 1080, 1230, 3975)
+DECIMALE_ENTREE = (3120, 5160, 1095, 435)
+BIT_3_SORTIE = (5400, 2640, 495, 375)
+
+# Colours the window paints itself: the chips, the terminals, and the
+# displays' and bit cells' white.
+COULEURS = {"puces": (144, 238, 144), "bornes": (255, 0, 0), "cases": (255, 255, 255)}
+# Smaller areas of those colours are letters and edges.
+COTE_MINIMAL = {"puces": 20, "bornes": 8, "cases": 15}
+TOLERANCE = 3
+
+
+def egal(obtenu, attendu, quoi):
+    if obtenu != attendu:
+        raise AssertionError("%s: got %r, expected %r" % (quoi, obtenu, attendu))
+
+
+def etape(texte):
+    print("windows: " + texte, flush=True)
+
+
+class FenetreMivor:
+    """The main window in one picture, placed from the input chip's top-left
+    corner: the window's own frame and menu bar differ from one platform to
+    the other, its fixed layout does not."""
+
+    def __init__(self, fenetre):
+        self.fenetre = fenetre
+        self.image = Image(fenetre)
+        self.zones = {}
+        for nom, couleur in COULEURS.items():
+            self.zones[nom] = [zone for zone in self.image.zones(couleur)
+                               if zone[2] >= COTE_MINIMAL[nom] and zone[3] >= COTE_MINIMAL[nom]]
+        if len(self.zones["puces"]) != 2:
+            raise AssertionError("%d chips drawn in the window, 2 expected" % len(self.zones["puces"]))
+        self.x0, self.y0 = self.zones["puces"][0][:2]
+
+    def zone(self, twips, marge=0):
+        """A rectangle of the layout in the picture, shrunk by marge pixels."""
+        x, y, largeur, hauteur = (round(valeur / 15) for valeur in twips)
+        return (self.x0 + x - round(PUCE_ENTREE[0] / 15) + marge, self.y0 + y - round(PUCE_ENTREE[1] / 15) + marge,
+                largeur - 2 * marge, hauteur - 2 * marge)
+
+    def relatives(self, nom):
+        return [(x - self.x0, y - self.y0, largeur, hauteur) for x, y, largeur, hauteur in self.zones[nom]]
+
+    def lecture(self):
+        """The decimal value of the last reading, as shown."""
+        return self.image.lire(self.zone(DECIMALE_ENTREE, 3), 7, "0123456789").strip()
+
+    def cliquer_zone(self, twips):
+        x, y, largeur, hauteur = self.zone(twips)
+        cliquer(self.fenetre, x + largeur // 2, y + hauteur // 2)
+
+    def cliquer_menu(self, nom):
+        """A click on an entry of the menu bar, found by its text above the
+        client area."""
+        haut = max(0, self.y0 - round(PUCE_ENTREE[1] / 15) - 30)
+        bande = (0, haut, self.image.largeur, self.y0 - round(PUCE_ENTREE[1] / 15) - haut)
+        mots = self.image.mots(bande)
+        for mot, (x, y, largeur, hauteur) in mots:
+            if mot == nom:
+                cliquer(self.fenetre, x + largeur // 2, y + hauteur // 2)
+                return
+        raise AssertionError("no '%s' read in the menu bar: %s" % (nom, [mot for mot, _ in mots]))
+
+
+def comparer(linux, windows):
+    """Every area of the Linux window has one within TOLERANCE pixels, in
+    place and size, in the Windows window, and the other way round."""
+    ecarts = []
+    for nom in COULEURS:
+        restants = windows.relatives(nom)
+        for zone in linux.relatives(nom):
+            proche = next((autre for autre in restants
+                           if all(abs(a - b) <= TOLERANCE for a, b in zip(zone, autre))), None)
+            if proche is None:
+                ecarts.append("%s %s of the Linux window" % (nom, zone))
+            else:
+                restants.remove(proche)
+        ecarts += ["%s %s of the Windows window" % (nom, zone) for zone in restants]
+    if ecarts:
+        raise AssertionError("not matched within %d px (x, y from the input chip, width, height): %s"
+                             % (TOLERANCE, "; ".join(ecarts)))
+
+
+def port_sans_peripherique(chemin):
+    """A Unix socket file. A COM port that points nowhere is still made by
+    wine as a device that opens and then fails; opening a socket fails as
+    opening a port with nothing behind it does on Windows."""
+    prise = socket.socket(socket.AF_UNIX)
+    prise.bind(chemin)
+    prise.close()
+
+
+class Wine:
+    """A prefix of its own, in a folder of its own; HOME too, so that wine
+    writes nowhere else."""
+
+    def __init__(self, dossier):
+        self.prefixe = os.path.join(dossier, "wine")
+        self.env = {nom: valeur for nom, valeur in os.environ.items() if not nom.startswith("MIVOR_COM")}
+        self.env.update(
+            WINEPREFIX=self.prefixe,
+            HOME=os.path.join(dossier, "maison"),
+            WINEDEBUG="-all",
+            # No offer to install Mono or Gecko, and no desktop entries made
+            # for the Start menu's shortcuts.
+            WINEDLLOVERRIDES="mscoree=;mshtml=;winemenubuilder.exe=d",
+        )
+        os.makedirs(self.env["HOME"])
+        self.c = os.path.join(self.prefixe, "drive_c")
+
+    def amorcer(self, ports):
+        """Writes COM1 to COM4 into the registry the prefix starts with, then
+        boots it."""
+        os.makedirs(self.prefixe)
+        with open(os.path.join(self.prefixe, "system.reg"), "w") as registre:
+            registre.write("WINE REGISTRY Version 2\n#arch=win64\n\n[Software\\\\Wine\\\\Ports]\n")
+            for numero, chemin in enumerate(ports, 1):
+                registre.write('"COM%d"="%s"\n' % (numero, chemin))
+        self.executer("wineboot", "--init")
+        subprocess.run(["wineserver", "-w"], env=self.env, check=True, timeout=DELAI)
+        self.verifier_ports(ports)
+        # One server for the whole run: programs start as they would on a
+        # running Windows.
+        subprocess.run(["wineserver", "-p"], env=self.env, check=True, timeout=DELAI)
+
+    def verifier_ports(self, ports):
+        for numero, chemin in enumerate(ports, 1):
+            lien = os.path.join(self.prefixe, "dosdevices", "com%d" % numero)
+            cible = os.readlink(lien) if os.path.islink(lien) else None
+            if cible != chemin:
+                raise AssertionError("COM%d is %r, not %r: stopped before any program of ours runs "
+                                     "(it could reach the machine's own serial ports)" % (numero, cible, chemin))
+        autres = sorted(nom for nom in os.listdir(os.path.join(self.prefixe, "dosdevices"))
+                        if nom.startswith("com") and nom not in ("com1", "com2", "com3", "com4"))
+        for nom in autres:
+            etape("%s is %s, which nothing here opens"
+                  % (nom.upper(), os.readlink(os.path.join(self.prefixe, "dosdevices", nom))))
+
+    def lancer(self, *commande):
+        return subprocess.Popen(["wine", *commande], env=self.env, stdout=subprocess.DEVNULL)
+
+    def executer(self, *commande):
+        """Runs a program to its end; what wine says is shown only when it
+        fails."""
+        fin = subprocess.run(["wine", *commande], env=self.env, capture_output=True, text=True, timeout=DELAI)
+        if fin.returncode != 0:
+            raise AssertionError("wine %s ended with code %d: %s"
+                                 % (" ".join(commande), fin.returncode, fin.stdout + fin.stderr))
+
+    def cle_existe(self, cle):
+        return subprocess.run(["wine", "reg", "query", cle], env=self.env, stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL, timeout=DELAI).returncode == 0
+
+    def fichiers(self):
+        return {os.path.relpath(os.path.join(dossier, nom), self.c)
+                for dossier, _, noms in os.walk(self.c) for nom in noms}
+
+    def arreter(self):
+        subprocess.run(["wineserver", "-k"], env=self.env, stderr=subprocess.DEVNULL, timeout=DELAI)
+
+
+def attendre_fenetre(processus, classe, qui):
+    def montree():
+        if processus.poll() is not None:
+            raise AssertionError("%s ended at start-up with code %d" % (qui, processus.returncode))
+        trouvees = fenetres(classe, "Mivor")
+        return trouvees[-1] if trouvees else None
+
+    return attendre(montree, "the main window of " + qui, DELAI)
+
+
+def attendre_texte(lire, attendu, quoi):
+    """Polls lire() until what it returns holds attendu; fails with what it
+    read last."""
+    lu = {}
+
+    def present():
+        lu["texte"] = lire()
+        return attendu in lu["texte"]
+
+    try:
+        attendre(present, quoi, DELAI)
+    except AssertionError as erreur:
+        raise AssertionError("%s (reads '%s')" % (erreur, lu.get("texte"))) from None
+    return lu["texte"]
+
+
+def attendre_lecture(fenetre, qui):
+    """The main window once it shows the box's reading."""
+    vue = {}
+
+    def lire():
+        vue["fenetre"] = FenetreMivor(fenetre)
+        return vue["fenetre"].lecture()
+
+    attendre_texte(lire, str(LECTURE), "%s to show the reading %d" % (qui, LECTURE))
+    return vue["fenetre"]
+
+
+def fenetre_linux(build, dossier):
+    """The Linux build's main window with the same box reading, and the time
+    it took to show."""
+    os.makedirs(dossier)
+    boitier = Boitier(os.path.join(build, "tools", "boitier", "mivor-boitier"), dossier, "fixe:%d" % LECTURE)
+    env = dict(os.environ, XDG_CONFIG_HOME=os.path.join(dossier, "reglages"), MIVOR_COM1=boitier.esclave,
+               MIVOR_COM2="/nonexistent/mivor-com2", MIVOR_COM3="/nonexistent/mivor-com3",
+               MIVOR_COM4="/nonexistent/mivor-com4")
+    env.pop("QT_QPA_PLATFORM", None)
+    debut = time.monotonic()
+    mivor = subprocess.Popen([os.path.join(build, "mivor")], env=env, stderr=subprocess.DEVNULL)
+    try:
+        fenetre = attendre_fenetre(mivor, "mivor", "the Linux build")
+        demarrage = time.monotonic() - debut
+        return attendre_lecture(fenetre, "the Linux build"), demarrage
+    finally:
+        mivor.terminate()
+        mivor.wait(DELAI)
+        boitier.arreter()
+
+
+def mivor_sous_wine(wine, mivor_exe, boitier, linux):
+    debut = time.monotonic()
+    mivor = wine.lancer(mivor_exe)
+    try:
+        fenetre = attendre_fenetre(mivor, "mivor.exe", "mivor.exe")
+        etape("main window shown %.2f s after the start (the Linux build: %.2f s)"
+              % (time.monotonic() - debut, linux[1]))
+        egal(boitier.attendre_octets(2, DELAI), [0, 0], "bytes at start-up on COM1")
+        principale = attendre_lecture(fenetre, "mivor.exe")
+        comparer(linux[0], principale)
+        etape("the box's reading %d shown; the controls where the Linux build has them" % LECTURE)
+
+        principale.cliquer_zone(BIT_3_SORTIE)
+        egal(boitier.attendre_octets(3, DELAI), [0, 0, 8], "bytes after clicking output bit 3")
+        etape("a click on output bit 3 sent 8")
+
+        principale.cliquer_menu("Port")
+        xdotool("key", "Down", "Down", "Down", "Return")
+        message = attendre(lambda: fenetres("mivor.exe", "Message d'erreur"), "the message for Com3", DELAI)[-1]
+
+        def lire_message():
+            image = Image(message)
+            return simplifie(image.lire((0, 0, image.largeur, image.hauteur)))
+
+        texte = attendre_texte(lire_message, "n'existe pas sur cet ordinateur.", "the message for Com3")
+        etape("Com3 with nothing behind it: '%s'" % texte)
+        xdotool("key", "Return")
+        attendre(lambda: not fenetres("mivor.exe", "Message d'erreur"), "the message closed", DELAI)
+
+        avant = boitier.octets()
+        FenetreMivor(fenetre).cliquer_menu("Quitter")
+        attendre(lambda: mivor.poll() is not None, "mivor.exe to end after Quitter", DELAI)
+        egal(mivor.returncode, 0, "exit code of mivor.exe")
+        egal(boitier.octets(), avant, "bytes sent by Quitter")
+        etape("Quitter ended it")
+    finally:
+        if mivor.poll() is None:
+            mivor.kill()
+            mivor.wait(DELAI)
+
+
+def main(build, installateur, dossier):
+    ports = [os.path.join(dossier, "com%d" % numero) for numero in range(1, 5)]
+    for chemin in ports[1:]:
+        port_sans_peripherique(chemin)
+    wine = Wine(dossier)
+    try:
+        debut = time.monotonic()
+        wine.amorcer(ports)
+        etape("prefix booted in %.1f s, COM1 to COM4 as set" % (time.monotonic() - debut))
+
+        linux = fenetre_linux(build, os.path.join(dossier, "linux"))
+
+        avant = wine.fichiers()
+        wine.executer(installateur, "/S")
+        installe = os.path.join(wine.c, "Program Files", "Mivor")
+        raccourci = os.path.join(wine.c, "ProgramData", "Microsoft", "Windows", "Start Menu", "Programs",
+                                 "Mivor.lnk")
+        cle = "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Mivor"
+        for chemin in (os.path.join(installe, "mivor.exe"), os.path.join(installe, "desinstaller.exe"), raccourci):
+            if not os.path.isfile(chemin):
+                raise AssertionError("the installer made no " + chemin)
+        if not wine.cle_existe(cle):
+            raise AssertionError("the installer registered no " + cle)
+        installes = wine.fichiers() - avant
+        etape("installed silently: %d files, the Start menu's shortcut, the uninstaller registered"
+              % len(installes))
+
+        wine.verifier_ports(ports)
+        os.makedirs(os.path.join(dossier, "boitier"))
+        boitier = Boitier(os.path.join(build, "tools", "boitier", "mivor-boitier"),
+                          os.path.join(dossier, "boitier"), "fixe:%d" % LECTURE, ["--lien", ports[0]])
+        try:
+            mivor_sous_wine(wine, os.path.join(installe, "mivor.exe"), boitier, linux)
+        finally:
+            boitier.arreter()
+
+        wine.executer(os.path.join(installe, "desinstaller.exe"), "/S")
+        # The uninstaller runs from a copy of itself, which it starts and
+        # leaves to work.
+        attendre(lambda: not os.path.exists(installe), "the uninstaller to remove " + installe, DELAI)
+        restes = sorted(wine.fichiers() & installes)
+        if wine.cle_existe(cle):
+            restes.append(cle)
+        if restes:
+            raise AssertionError("left after uninstalling: " + ", ".join(restes))
+        etape("uninstalled silently, nothing left")
+    finally:
+        wine.arreter()
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(*sys.argv[1:]))
