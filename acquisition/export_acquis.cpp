@@ -24,7 +24,9 @@ const QList<FiltreFichier> FiltresMesures = {
 
 const QList<FiltreFichier> FiltresGraphique = {
     {QStringLiteral("Image PNG"), QStringLiteral("png")},
+#ifdef MIVOR_SVG
     {QStringLiteral("Image SVG"), QStringLiteral("svg")},
+#endif
     {QStringLiteral("Document PDF"), QStringLiteral("pdf")},
 };
 

@@ -16,8 +16,15 @@ QString Cle(int numero)
 
 QString FichierReglages()
 {
+#ifdef Q_OS_WIN
+    // Where Windows programs keep a user's settings: %APPDATA%, which follows
+    // a roaming profile from one classroom computer to the next.
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("mivor"), QStringLiteral("mivor"))
+        .fileName();
+#else
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
            + QStringLiteral("/mivor/mivor.conf");
+#endif
 }
 
 bool PeutEtrePeripherique(const QString &chemin)

@@ -3,7 +3,8 @@
 #include <QString>
 
 // The devices the user assigned to Com1 to Com4, kept between sessions in
-// $XDG_CONFIG_HOME/mivor/mivor.conf, group [ports], keys com1 to com4.
+// $XDG_CONFIG_HOME/mivor/mivor.conf (on Windows %APPDATA%\mivor\mivor.ini),
+// group [ports], keys com1 to com4.
 
 QString FichierReglages();
 

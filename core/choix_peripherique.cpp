@@ -2,7 +2,7 @@
 
 #include "core/choix_enregistres.h"
 
-#include <QSerialPortInfo>
+#include <QRegularExpression>
 #include <algorithm>
 
 namespace {
@@ -14,6 +14,16 @@ QString PeripheriqueParDefaut(int numero)
 #else
     return QStringLiteral("/dev/ttyS%1").arg(numero - 1);
 #endif
+}
+
+std::optional<quint16> IdentifiantUsb(const QString &instance, QLatin1StringView cle)
+{
+    const QRegularExpression motif(cle + QStringLiteral("_([0-9A-F]{4})(?![0-9A-F])"),
+                                   QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch trouve = motif.match(instance);
+    if (!trouve.hasMatch())
+        return std::nullopt;
+    return static_cast<quint16>(trouve.captured(1).toUShort(nullptr, 16));
 }
 
 QString Hexa(quint16 valeur)
@@ -37,6 +47,27 @@ PeripheriqueChoisi ChoisirPeripherique(int numero, const QString &variable, cons
             return {adaptateur->chemin, OriginePeripherique::Detecte};
     }
     return {PeripheriqueParDefaut(numero), OriginePeripherique::ParDefaut};
+}
+
+PortPresent PortDecritParWindows(const QString &nom, const QString &nomAffiche, const QString &descriptionAppareil,
+                                 const QString &fabricant, const QString &instance)
+{
+    PortPresent port;
+    port.chemin = nom;
+    // The friendly name ends with the port's own name, which the label
+    // already starts with.
+    const QString suffixe = QStringLiteral(" (%1)").arg(nom);
+    port.description = nomAffiche.isEmpty()              ? descriptionAppareil
+                       : nomAffiche.endsWith(suffixe) ? nomAffiche.chopped(suffixe.size())
+                                                      : nomAffiche;
+    port.fabricant = fabricant;
+    port.fournisseurUsb = IdentifiantUsb(instance, QLatin1StringView("VID"));
+    port.produitUsb = IdentifiantUsb(instance, QLatin1StringView("PID"));
+    // USB serial drivers enumerate under USB\, or under a bus of their own
+    // that still carries the USB ids.
+    port.adaptateurUsb = instance.startsWith(QLatin1String("USB\\"), Qt::CaseInsensitive)
+                         || (port.fournisseurUsb && port.produitUsb);
+    return port;
 }
 
 QString TexteOrigine(int numero, OriginePeripherique origine)
@@ -68,27 +99,6 @@ QString LibellePort(const PortPresent &port)
     if (connu.isEmpty())
         return port.chemin;
     return port.chemin + QStringLiteral(" — ") + connu.join(u' ');
-}
-
-QList<PortPresent> PortsPresents()
-{
-    QList<PortPresent> presents;
-    for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts()) {
-        PortPresent port;
-        port.chemin = info.systemLocation();
-        port.description = info.description();
-        port.fabricant = info.manufacturer();
-        if (info.hasVendorIdentifier())
-            port.fournisseurUsb = info.vendorIdentifier();
-        if (info.hasProductIdentifier())
-            port.produitUsb = info.productIdentifier();
-        port.adaptateurUsb = info.portName().startsWith(QLatin1String("ttyUSB"))
-                             || info.portName().startsWith(QLatin1String("ttyACM"));
-        presents.append(port);
-    }
-    std::sort(presents.begin(), presents.end(),
-              [](const PortPresent &a, const PortPresent &b) { return a.chemin < b.chemin; });
-    return presents;
 }
 
 QString VariablePort(int numero)

@@ -35,6 +35,13 @@ QString TexteOrigine(int numero, OriginePeripherique origine);
 // "/dev/ttyACM0 — Arduino Uno (2341:0043)": the path, then what is known.
 QString LibellePort(const PortPresent &port);
 
+// A port as Windows' device manager describes it: its name ("COM3"), its
+// friendly name ("Arduino Uno (COM3)") or else its description, its maker,
+// and its device instance id ("USB\VID_2341&PID_0043\..."), which tells a
+// USB adapter and its ids.
+PortPresent PortDecritParWindows(const QString &nom, const QString &nomAffiche, const QString &descriptionAppareil,
+                                 const QString &fabricant, const QString &instance);
+
 // What the system reports now.
 QList<PortPresent> PortsPresents();
 QString VariablePort(int numero);

@@ -2,7 +2,9 @@
 
 #include "core/graphe_pdf.h"
 #include "core/graphe_png.h"
+#ifdef MIVOR_SVG
 #include "core/graphe_svg.h"
+#endif
 
 #include <QFileInfo>
 
@@ -11,8 +13,10 @@ std::optional<FormatImage> FormatDuFichier(const QString &chemin)
     const QString extension = QFileInfo(chemin).suffix().toLower();
     if (extension == u"png")
         return FormatImage::Png;
+#ifdef MIVOR_SVG
     if (extension == u"svg")
         return FormatImage::Svg;
+#endif
     if (extension == u"pdf")
         return FormatImage::Pdf;
     return std::nullopt;
@@ -24,7 +28,11 @@ QByteArray ContenuGraphe(FormatImage format, const SourceGraphe &source)
     case FormatImage::Png:
         return PngGraphe(source);
     case FormatImage::Svg:
+#ifdef MIVOR_SVG
         return SvgGraphe(source);
+#else
+        break;
+#endif
     case FormatImage::Pdf:
         return PdfGraphe(source);
     }

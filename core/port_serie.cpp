@@ -1,21 +1,10 @@
 #include "core/port_serie.h"
 
-#include "core/choix_enregistres.h"
 #include "core/choix_peripherique.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QStringList>
 #include <QThread>
 
 #include <algorithm>
-
-#ifdef Q_OS_UNIX
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -25,73 +14,29 @@ using Horloge = std::chrono::steady_clock;
 // holds the sender back: a line that no longer moves is never polled hard.
 constexpr int AttentePiloteMs = 10;
 
-// QSerialPort gives the same error for a device the account may not open and
-// for one another program holds (its lock file, or exclusive mode). Asking
-// the system about the rights, without opening the device, tells them apart.
-// On Windows a busy port answers "access denied": that stays a busy port.
-bool AccesRefuse(const QString &chemin)
+int CodeErreur(LigneSerie::Ouverture ouverture)
 {
-#ifdef Q_OS_UNIX
-    const QByteArray nom = QFile::encodeName(CheminPeripherique(chemin));
-    return ::faccessat(AT_FDCWD, nom.constData(), R_OK | W_OK, AT_EACCESS) != 0 && errno == EACCES;
-#else
-    Q_UNUSED(chemin);
-    return false;
-#endif
+    switch (ouverture) {
+    case LigneSerie::Ouverture::Reussie:
+        return 0;
+    case LigneSerie::Ouverture::Inexistant:
+        return PortSerie::ErreurPortInexistant;
+    case LigneSerie::Ouverture::Occupe:
+        return PortSerie::ErreurPortOccupe;
+    case LigneSerie::Ouverture::AccesRefuse:
+        return PortSerie::ErreurAccesRefuse;
+    case LigneSerie::Ouverture::Autre:
+        break;
+    }
+    return PortSerie::ErreurAutre;
 }
 
 } // namespace
 
-bool ReglagesLigne::Lire(const QString &texte)
-{
-    const QStringList champs = texte.split(u',');
-    if (champs.size() != 4)
-        return false;
-    bool ok = false;
-    const qint32 lu = champs[0].trimmed().toInt(&ok);
-    if (!ok || lu <= 0)
-        return false;
-    const QString texteParite = champs[1].trimmed().toUpper();
-    QSerialPort::Parity luParite = QSerialPort::NoParity;
-    if (texteParite == u"E")
-        luParite = QSerialPort::EvenParity;
-    else if (texteParite == u"O")
-        luParite = QSerialPort::OddParity;
-    else if (texteParite == u"M")
-        luParite = QSerialPort::MarkParity;
-    else if (texteParite == u"S")
-        luParite = QSerialPort::SpaceParity;
-    else if (texteParite != u"N")
-        return false;
-    const int bits = champs[2].trimmed().toInt(&ok);
-    if (!ok || bits < 5 || bits > 8)
-        return false;
-    const QString stop = champs[3].trimmed();
-    QSerialPort::StopBits luStop = QSerialPort::OneStop;
-    if (stop == u"1.5")
-        luStop = QSerialPort::OneAndHalfStop;
-    else if (stop == u"2")
-        luStop = QSerialPort::TwoStop;
-    else if (stop != u"1")
-        return false;
-    debit = lu;
-    parite = luParite;
-    bitsDonnees = static_cast<QSerialPort::DataBits>(bits);
-    bitsStop = luStop;
-    return true;
-}
-
-HorlogeLigne::Duree ReglagesLigne::DureeOctet() const
-{
-    const double stop = bitsStop == QSerialPort::OneStop ? 1 : bitsStop == QSerialPort::TwoStop ? 2 : 1.5;
-    return HorlogeLigne::DureeOctet(debit, bitsDonnees, parite != QSerialPort::NoParity, stop);
-}
-
 PortSerie::PortSerie(QObject *parent) : QObject(parent)
 {
-    m_port.setReadBufferSize(TamponEntree);
-    connect(&m_port, &QSerialPort::readyRead, this, &PortSerie::Recevoir);
-    connect(&m_port, &QSerialPort::errorOccurred, this, &PortSerie::SurErreur);
+    connect(&m_ligne, &LigneSerie::Recu, this, &PortSerie::Recevoir);
+    connect(&m_ligne, &LigneSerie::Perdue, this, &PortSerie::SurPerte);
     m_surveillance.setInterval(SurveillanceMs);
     connect(&m_surveillance, &QTimer::timeout, this, &PortSerie::ChercherRetour);
 }
@@ -116,65 +61,35 @@ int PortSerie::Ouvrir()
 
 int PortSerie::OuvrirPeripherique(const QString &peripherique)
 {
-    m_port.setPortName(peripherique);
-    m_port.setBaudRate(m_reglages.debit);
-    m_port.setParity(m_reglages.parite);
-    m_port.setDataBits(m_reglages.bitsDonnees);
-    m_port.setStopBits(m_reglages.bitsStop);
-    m_port.setFlowControl(QSerialPort::NoFlowControl);
-    if (m_port.open(QIODevice::ReadWrite)) {
-        // Readings left over from before the opening say nothing about a box
-        // that restarts as its port opens.
-        m_port.clear(QSerialPort::Input);
-        m_recus.clear();
-        m_lecture = 0;
-        m_peripheriqueOuvert = peripherique;
-        m_dernierEcrit.reset();
-        m_horloge.DefinirDureeOctet(m_reglages.DureeOctet());
-        m_horloge.Remettre(Horloge::now());
-        m_attentePremiereLecture = true;
-        return 0;
-    }
-    const QSerialPort::SerialPortError erreur = m_port.error();
-    m_port.clearError();
-    switch (erreur) {
-    case QSerialPort::DeviceNotFoundError:
-        return ErreurPortInexistant;
-    case QSerialPort::PermissionError:
-        return AccesRefuse(peripherique) ? ErreurAccesRefuse : ErreurPortOccupe;
-    default:
-        return ErreurAutre;
-    }
+    const int code = CodeErreur(m_ligne.Ouvrir(peripherique, m_reglages));
+    if (code != 0)
+        return code;
+    m_recus.clear();
+    m_lecture = 0;
+    m_peripheriqueOuvert = peripherique;
+    m_dernierEcrit.reset();
+    m_horloge.DefinirDureeOctet(m_reglages.DureeOctet());
+    m_horloge.Remettre(Horloge::now());
+    m_attentePremiereLecture = true;
+    return 0;
 }
 
 void PortSerie::Fermer()
 {
     m_surveillance.stop();
-    if (EstOuvert())
-        m_port.close();
-}
-
-qint64 PortSerie::EnAttentePilote() const
-{
-    qint64 enAttente = m_port.bytesToWrite();
-#ifdef Q_OS_UNIX
-    int file = 0;
-    if (::ioctl(m_port.handle(), TIOCOUTQ, &file) == 0)
-        enAttente += file;
-#endif
-    return enAttente;
+    m_ligne.Fermer();
 }
 
 qint64 PortSerie::OctetsEnAvance() const
 {
     if (!EstOuvert())
         return 0;
-    return std::max<qint64>(m_horloge.EnAvance(Horloge::now()), EnAttentePilote());
+    return std::max<qint64>(m_horloge.EnAvance(Horloge::now()), m_ligne.EnAttenteSortie());
 }
 
 int PortSerie::AttentePlaceMs() const
 {
-    if (!EstOuvert() || EnAttentePilote() >= AvanceMax)
+    if (!EstOuvert() || m_ligne.EnAttenteSortie() >= AvanceMax)
         return AttentePiloteMs;
     const auto attente = m_horloge.AttenteAvantMoinsDe(AvanceMax, Horloge::now());
     return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(attente).count());
@@ -188,16 +103,14 @@ void PortSerie::EcrireOctet(quint8 octet)
     const auto attente = m_horloge.AttenteAvantMoinsDe(AvanceMax, Horloge::now());
     if (attente > HorlogeLigne::Duree::zero())
         QThread::usleep(static_cast<unsigned long>(std::chrono::ceil<std::chrono::microseconds>(attente).count()));
-    const char donnee = static_cast<char>(octet);
-    m_port.write(&donnee, 1);
+    m_ligne.Ecrire(static_cast<char>(octet));
     m_horloge.Ecrit(Horloge::now());
     m_dernierEcrit = octet;
 }
 
 void PortSerie::ViderSortie()
 {
-    if (EstOuvert())
-        m_port.clear(QSerialPort::Output);
+    m_ligne.ViderSortie();
 }
 
 int PortSerie::LireOctet()
@@ -209,13 +122,7 @@ int PortSerie::LireOctet()
 
 qint64 PortSerie::OctetsEnAttenteEntree() const
 {
-    qint64 octets = (m_recus.size() - m_lecture) + m_port.bytesAvailable();
-#ifdef Q_OS_UNIX
-    int systeme = 0;
-    if (EstOuvert() && ::ioctl(m_port.handle(), FIONREAD, &systeme) == 0)
-        octets += systeme;
-#endif
-    return octets;
+    return (m_recus.size() - m_lecture) + m_ligne.EnAttenteEntree();
 }
 
 void PortSerie::Recevoir()
@@ -223,11 +130,11 @@ void PortSerie::Recevoir()
     // A byte sent from inside a notification handler may let the port deliver
     // more input; it joins the queue and is announced by the running loop.
     if (m_enReception) {
-        m_recus += m_port.readAll();
+        m_recus += m_ligne.LireTout();
         return;
     }
     m_enReception = true;
-    m_recus += m_port.readAll();
+    m_recus += m_ligne.LireTout();
     if (m_attentePremiereLecture && !m_recus.isEmpty()) {
         m_attentePremiereLecture = false;
         emit PremiereLecture();
@@ -245,22 +152,19 @@ void PortSerie::Recevoir()
     m_enReception = false;
 }
 
-void PortSerie::SurErreur(QSerialPort::SerialPortError erreur)
+void PortSerie::SurPerte()
 {
-    // The box vanished (cable pulled, pty hung up): close the port so the
-    // dead descriptor cannot spin the event loop, and look for the device
-    // under the same path. A hung-up line reads as an I/O error, which
-    // QSerialPort reports as ReadError while leaving its notifier armed.
-    const bool ligneMorte = erreur == QSerialPort::ResourceError || erreur == QSerialPort::ReadError;
-    if (!ligneMorte || !EstOuvert())
+    // The box vanished: close the port so the dead device cannot spin the
+    // event loop, and look for it under the same path.
+    if (!EstOuvert())
         return;
-    m_port.close();
+    m_ligne.Fermer();
     m_surveillance.start();
     emit Deconnecte();
 }
 
 void PortSerie::ChercherRetour()
 {
-    if (QFileInfo::exists(m_peripheriqueOuvert) && OuvrirPeripherique(m_peripheriqueOuvert) == 0)
+    if (LigneSerie::Present(m_peripheriqueOuvert) && OuvrirPeripherique(m_peripheriqueOuvert) == 0)
         m_surveillance.stop();
 }

@@ -2,25 +2,13 @@
 
 #include "core/choix_peripherique.h"
 #include "core/horloge_ligne.h"
+#include "core/ligne_serie.h"
 
 #include <QByteArray>
 #include <QObject>
-#include <QSerialPort>
 #include <QString>
 #include <QTimer>
 #include <optional>
-
-// Line settings read from a text such as "9600,N,8,1".
-struct ReglagesLigne {
-    qint32 debit = 9600;
-    QSerialPort::Parity parite = QSerialPort::NoParity;
-    QSerialPort::DataBits bitsDonnees = QSerialPort::Data8;
-    QSerialPort::StopBits bitsStop = QSerialPort::OneStop;
-
-    // False, leaving the settings as they were, when the text is not of that form.
-    bool Lire(const QString &texte);
-    HorlogeLigne::Duree DureeOctet() const;
-};
 
 // The serial link to the box: a port number and line settings, one byte
 // written at a time, and one notification per byte received, the oldest first.
@@ -36,7 +24,6 @@ public:
     static constexpr int ErreurAccesRefuse = 2;
     static constexpr int ErreurAutre = 1;
     static constexpr int EvenementReception = 2;
-    static constexpr qint64 TamponEntree = 1024;
     // About 17 ms of a 9600-baud line.
     static constexpr int AvanceMax = 16;
     static constexpr int SurveillanceMs = 1000;
@@ -48,7 +35,7 @@ public:
     // Accepted only while the port is closed.
     bool DefinirParametres(const QString &parametres);
 
-    bool EstOuvert() const { return m_port.isOpen(); }
+    bool EstOuvert() const { return m_ligne.EstOuvert(); }
     // The device this port number opens now: the one place where the rule
     // that picks it runs.
     PeripheriqueChoisi PeripheriqueAOuvrir() const;
@@ -95,12 +82,10 @@ signals:
 private:
     int OuvrirPeripherique(const QString &peripherique);
     void Recevoir();
-    void SurErreur(QSerialPort::SerialPortError erreur);
+    void SurPerte();
     void ChercherRetour();
-    // Bytes written and not yet carried, as far as the driver tells.
-    qint64 EnAttentePilote() const;
 
-    QSerialPort m_port;
+    LigneSerie m_ligne;
     int m_numeroPort = 1;
     ReglagesLigne m_reglages;
     QString m_peripheriqueOuvert;

@@ -37,6 +37,8 @@ private slots:
     void preseance();
     void libelle_data();
     void libelle();
+    void portWindows_data();
+    void portWindows();
     void choixEnregistre_allerRetour();
     void cheminPeripherique_data();
     void cheminPeripherique();
@@ -144,6 +146,49 @@ void TestChoixPeripherique::libelle()
     if (produit >= 0)
         port.produitUsb = static_cast<quint16>(produit);
     QCOMPARE(LibellePort(port), libelle);
+}
+
+void TestChoixPeripherique::portWindows_data()
+{
+    QTest::addColumn<QString>("nomAffiche");
+    QTest::addColumn<QString>("descriptionAppareil");
+    QTest::addColumn<QString>("fabricant");
+    QTest::addColumn<QString>("instance");
+    QTest::addColumn<QString>("libelle");
+    QTest::addColumn<bool>("adaptateur");
+
+    QTest::newRow("USB CDC board") << "Arduino Uno (COM3)" << "" << "Arduino LLC (www.arduino.cc)"
+                                   << "USB\\VID_2341&PID_0043\\85734323430351F0E1A1"
+                                   << "COM3 — Arduino Uno (2341:0043)" << true;
+    QTest::newRow("adapter on a bus of its own")
+        << "USB Serial Port (COM3)" << "" << "FTDI" << "FTDIBUS\\VID_0403+PID_6001+A50285BIA\\0000"
+        << "COM3 — USB Serial Port FTDI (0403:6001)" << true;
+    QTest::newRow("no friendly name, lower-case id")
+        << "" << "Périphérique série USB" << "Microsoft" << "usb\\vid_1a86&pid_7523\\5&2a6b8e5&0&2"
+        << "COM3 — Périphérique série USB Microsoft (1a86:7523)" << true;
+    QTest::newRow("motherboard port") << "Port de communication (COM3)" << "" << "(Types de ports standard)"
+                                      << "ACPI\\PNP0501\\1"
+                                      << "COM3 — Port de communication (Types de ports standard)" << false;
+    QTest::newRow("friendly name of another port kept whole")
+        << "Port de communication (COM1)" << "" << "" << "ACPI\\PNP0501\\1"
+        << "COM3 — Port de communication (COM1)" << false;
+}
+
+void TestChoixPeripherique::portWindows()
+{
+    QFETCH(QString, nomAffiche);
+    QFETCH(QString, descriptionAppareil);
+    QFETCH(QString, fabricant);
+    QFETCH(QString, instance);
+    QFETCH(QString, libelle);
+    QFETCH(bool, adaptateur);
+    const PortPresent port =
+        PortDecritParWindows(QStringLiteral("COM3"), nomAffiche, descriptionAppareil, fabricant, instance);
+    QCOMPARE(LibellePort(port), libelle);
+    QCOMPARE(port.adaptateurUsb, adaptateur);
+    // A lone adapter is what Com1 opens.
+    const PeripheriqueChoisi choisi = ChoisirPeripherique(1, {}, {}, {port});
+    QCOMPARE(choisi.origine, adaptateur ? OriginePeripherique::Detecte : OriginePeripherique::ParDefaut);
 }
 
 void TestChoixPeripherique::choixEnregistre_allerRetour()
