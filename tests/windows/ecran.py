@@ -110,7 +110,10 @@ class Image:
 
 
 def simplifie(texte):
-    """Text as compared with what tesseract read: typographic quotes as
-    straight ones, every run of spaces as one."""
-    texte = unicodedata.normalize("NFC", texte).replace("\u2019", "'").replace("\u2018", "'")
+    """Text as compared with what tesseract read: apostrophes, which it
+    reads as any of three or as a space, and every run of spaces as one
+    space."""
+    texte = unicodedata.normalize("NFC", texte)
+    for apostrophe in "'\u2018\u2019":
+        texte = texte.replace(apostrophe, " ")
     return " ".join(texte.split())

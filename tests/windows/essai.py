@@ -12,6 +12,7 @@ import os
 import socket
 import subprocess
 import sys
+import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
@@ -57,9 +58,9 @@ class FenetreMivor:
         for nom, couleur in COULEURS.items():
             self.zones[nom] = [zone for zone in self.image.zones(couleur)
                                if zone[2] >= COTE_MINIMAL[nom] and zone[3] >= COTE_MINIMAL[nom]]
-        if len(self.zones["puces"]) != 2:
-            raise AssertionError("%d chips drawn in the window, 2 expected" % len(self.zones["puces"]))
-        self.x0, self.y0 = self.zones["puces"][0][:2]
+        # Both chips, once the window is painted.
+        self.peinte = len(self.zones["puces"]) == 2
+        self.x0, self.y0 = self.zones["puces"][0][:2] if self.peinte else (0, 0)
 
     def zone(self, twips, marge=0):
         """A rectangle of the layout in the picture, shrunk by marge pixels."""
@@ -68,10 +69,15 @@ class FenetreMivor:
                 largeur - 2 * marge, hauteur - 2 * marge)
 
     def relatives(self, nom):
-        return [(x - self.x0, y - self.y0, largeur, hauteur) for x, y, largeur, hauteur in self.zones[nom]]
+        """The areas of the client area, below the menu bar."""
+        haut_client = self.y0 - round(PUCE_ENTREE[1] / 15)
+        return [(x - self.x0, y - self.y0, largeur, hauteur) for x, y, largeur, hauteur in self.zones[nom]
+                if y >= haut_client]
 
     def lecture(self):
         """The decimal value of the last reading, as shown."""
+        if not self.peinte:
+            return ""
         return self.image.lire(self.zone(DECIMALE_ENTREE, 3), 7, "0123456789").strip()
 
     def cliquer_zone(self, twips):
@@ -150,7 +156,8 @@ class Wine:
         self.verifier_ports(ports)
         # One server for the whole run: programs start as they would on a
         # running Windows.
-        subprocess.run(["wineserver", "-p"], env=self.env, check=True, timeout=DELAI)
+        subprocess.run(["wineserver", "-p"], env=self.env, check=True, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, timeout=DELAI)
 
     def verifier_ports(self, ports):
         for numero, chemin in enumerate(ports, 1):
@@ -170,11 +177,15 @@ class Wine:
 
     def executer(self, *commande):
         """Runs a program to its end; what wine says is shown only when it
-        fails."""
-        fin = subprocess.run(["wine", *commande], env=self.env, capture_output=True, text=True, timeout=DELAI)
-        if fin.returncode != 0:
-            raise AssertionError("wine %s ended with code %d: %s"
-                                 % (" ".join(commande), fin.returncode, fin.stdout + fin.stderr))
+        fails. Into a file: the wine processes a program starts outlive it
+        and would hold a pipe open."""
+        with tempfile.TemporaryFile() as sortie:
+            code = subprocess.run(["wine", *commande], env=self.env, stdout=sortie, stderr=sortie,
+                                  timeout=DELAI).returncode
+            if code != 0:
+                sortie.seek(0)
+                raise AssertionError("wine %s ended with code %d: %s"
+                                     % (" ".join(commande), code, sortie.read().decode("utf-8", "replace")))
 
     def cle_existe(self, cle):
         return subprocess.run(["wine", "reg", "query", cle], env=self.env, stdout=subprocess.DEVNULL,
@@ -271,7 +282,7 @@ def mivor_sous_wine(wine, mivor_exe, boitier, linux):
             image = Image(message)
             return simplifie(image.lire((0, 0, image.largeur, image.hauteur)))
 
-        texte = attendre_texte(lire_message, "n'existe pas sur cet ordinateur.", "the message for Com3")
+        texte = attendre_texte(lire_message, simplifie("n'existe pas sur cet ordinateur."), "the message for Com3")
         etape("Com3 with nothing behind it: '%s'" % texte)
         xdotool("key", "Return")
         attendre(lambda: not fenetres("mivor.exe", "Message d'erreur"), "the message closed", DELAI)
