@@ -209,14 +209,14 @@ def attendre_fenetre(processus, classe, qui):
     return attendre(montree, "the main window of " + qui, DELAI)
 
 
-def attendre_texte(lire, attendu, quoi):
-    """Polls lire() until what it returns holds attendu; fails with what it
-    read last."""
+def attendre_texte(lire, convient, quoi):
+    """Polls lire() until what it returns suits convient(); fails with what
+    it read last."""
     lu = {}
 
     def present():
         lu["texte"] = lire()
-        return attendu in lu["texte"]
+        return convient(lu["texte"])
 
     try:
         attendre(present, quoi, DELAI)
@@ -233,7 +233,7 @@ def attendre_lecture(fenetre, qui):
         vue["fenetre"] = FenetreMivor(fenetre)
         return vue["fenetre"].lecture()
 
-    attendre_texte(lire, str(LECTURE), "%s to show the reading %d" % (qui, LECTURE))
+    attendre_texte(lire, lambda texte: texte == str(LECTURE), "%s to show the reading %d" % (qui, LECTURE))
     return vue["fenetre"]
 
 
@@ -282,7 +282,8 @@ def mivor_sous_wine(wine, mivor_exe, boitier, linux):
             image = Image(message)
             return simplifie(image.lire((0, 0, image.largeur, image.hauteur)))
 
-        texte = attendre_texte(lire_message, simplifie("n'existe pas sur cet ordinateur."), "the message for Com3")
+        texte = attendre_texte(lire_message, lambda texte: simplifie("n'existe pas sur cet ordinateur.") in texte,
+                               "the message for Com3")
         etape("Com3 with nothing behind it: '%s'" % texte)
         xdotool("key", "Return")
         attendre(lambda: not fenetres("mivor.exe", "Message d'erreur"), "the message closed", DELAI)
