@@ -110,10 +110,9 @@ class Image:
 
 
 def simplifie(texte):
-    """Text as compared with what tesseract read: apostrophes, which it
-    reads as any of three or as a space, and every run of spaces as one
-    space."""
+    """Text as compared with what tesseract read: without apostrophes, which
+    it reads as any of three, as a space or not at all, nor spaces."""
     texte = unicodedata.normalize("NFC", texte)
     for apostrophe in "'\u2018\u2019":
-        texte = texte.replace(apostrophe, " ")
-    return " ".join(texte.split())
+        texte = texte.replace(apostrophe, "")
+    return "".join(texte.split())

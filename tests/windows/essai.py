@@ -258,7 +258,23 @@ def fenetre_linux(build, dossier):
         boitier.arreter()
 
 
-def mivor_sous_wine(wine, mivor_exe, boitier, linux):
+def lire_message(message):
+    image = Image(message)
+    return " ".join(image.lire((0, 0, image.largeur, image.hauteur)).split())
+
+
+def attendre_message(texte, quoi):
+    """Reads the error message until it says texte, then closes it."""
+    message = attendre(lambda: fenetres("mivor.exe", "Message d'erreur"), quoi, DELAI)[-1]
+    lu = attendre_texte(lambda: lire_message(message), lambda lu: simplifie(texte) in simplifie(lu), quoi)
+    xdotool("key", "Return")
+    attendre(lambda: not fenetres("mivor.exe", "Message d'erreur"), "the message closed", DELAI)
+    return lu
+
+
+def mivor_sous_wine(wine, mivor_exe, brancher, linux):
+    """brancher() starts a box on COM1's link and returns it."""
+    boitier = brancher()
     debut = time.monotonic()
     mivor = wine.lancer(mivor_exe)
     try:
@@ -274,19 +290,20 @@ def mivor_sous_wine(wine, mivor_exe, boitier, linux):
         egal(boitier.attendre_octets(3, DELAI), [0, 0, 8], "bytes after clicking output bit 3")
         etape("a click on output bit 3 sent 8")
 
+        # The cable pulled, then plugged back: the program says so once, finds
+        # the box again by itself and gives it back the output it had.
+        boitier.arreter()
+        texte = attendre_message("n'est plus connecté.", "the message for the pulled box")
+        etape("the box pulled: '%s'" % texte)
+        boitier = brancher()
+        egal(boitier.attendre_octets(1, DELAI), [8], "bytes to the box plugged back")
+        principale = attendre_lecture(fenetre, "mivor.exe with the box plugged back")
+        etape("the box plugged back: its reading shown, the output 8 given back")
+
         principale.cliquer_menu("Port")
         xdotool("key", "Down", "Down", "Down", "Return")
-        message = attendre(lambda: fenetres("mivor.exe", "Message d'erreur"), "the message for Com3", DELAI)[-1]
-
-        def lire_message():
-            image = Image(message)
-            return simplifie(image.lire((0, 0, image.largeur, image.hauteur)))
-
-        texte = attendre_texte(lire_message, lambda texte: simplifie("n'existe pas sur cet ordinateur.") in texte,
-                               "the message for Com3")
+        texte = attendre_message("n'existe pas sur cet ordinateur.", "the message for Com3")
         etape("Com3 with nothing behind it: '%s'" % texte)
-        xdotool("key", "Return")
-        attendre(lambda: not fenetres("mivor.exe", "Message d'erreur"), "the message closed", DELAI)
 
         avant = boitier.octets()
         FenetreMivor(fenetre).cliquer_menu("Quitter")
@@ -328,13 +345,20 @@ def main(build, installateur, dossier):
               % len(installes))
 
         wine.verifier_ports(ports)
-        os.makedirs(os.path.join(dossier, "boitier"))
-        boitier = Boitier(os.path.join(build, "tools", "boitier", "mivor-boitier"),
-                          os.path.join(dossier, "boitier"), "fixe:%d" % LECTURE, ["--lien", ports[0]])
+        boitiers = []
+
+        def brancher():
+            dossier_boitier = os.path.join(dossier, "boitier%d" % len(boitiers))
+            os.makedirs(dossier_boitier)
+            boitiers.append(Boitier(os.path.join(build, "tools", "boitier", "mivor-boitier"), dossier_boitier,
+                                    "fixe:%d" % LECTURE, ["--lien", ports[0]]))
+            return boitiers[-1]
+
         try:
-            mivor_sous_wine(wine, os.path.join(installe, "mivor.exe"), boitier, linux)
+            mivor_sous_wine(wine, os.path.join(installe, "mivor.exe"), brancher, linux)
         finally:
-            boitier.arreter()
+            for boitier in boitiers:
+                boitier.arreter()
 
         wine.executer(os.path.join(installe, "desinstaller.exe"), "/S")
         # The uninstaller runs from a copy of itself, which it starts and
