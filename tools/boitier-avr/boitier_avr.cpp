@@ -147,6 +147,7 @@ public:
                 return false;
             if (m_dansChargeur && m_puce.Cycle() >= m_finChargeur) {
                 m_dansChargeur = false;
+                OublierEntree();
                 m_puce.Redemarrer();
             }
             // A program that opened the line during the slice must not get
@@ -215,6 +216,15 @@ private:
         if (m_dansChargeur)
             return;
         std::for_each(tampon, tampon + n, [this](std::uint8_t octet) { m_puce.Envoyer(octet); });
+    }
+
+    // What arrived while the bootloader ran was its, even when the line was
+    // not looked at meanwhile (a hang-up seen late, a box behind the clock).
+    void OublierEntree()
+    {
+        std::uint8_t tampon[FileMax];
+        while (::read(m_ligne.Maitre(), tampon, sizeof tampon) > 0) {
+        }
     }
 
     void PerdreProgramme()
