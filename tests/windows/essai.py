@@ -146,6 +146,7 @@ class Wine:
     def amorcer(self, ports):
         """Writes COM1 to COM4 into the registry the prefix starts with, then
         boots it."""
+        # HKLM\Software\Wine\Ports, as a system.reg section names it.
         os.makedirs(self.prefixe)
         with open(os.path.join(self.prefixe, "system.reg"), "w") as registre:
             registre.write("WINE REGISTRY Version 2\n#arch=win64\n\n[Software\\\\Wine\\\\Ports]\n")
