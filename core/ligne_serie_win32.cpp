@@ -19,10 +19,13 @@ constexpr DWORD TailleLecture = 256;
 // wine's answer for a port mapped to something that is no device.
 constexpr DWORD ErreurAucunPeripherique = 433;
 
-std::wstring NomWin32(const QString &peripherique)
+// "COM3" and "\\\\.\\COM3" name the same device; CreateFile needs the second
+// form from COM10 on, QueryDosDevice the first.
+const QString PrefixePeripherique = QStringLiteral("\\\\.\\");
+
+QString NomDosDevice(const QString &peripherique)
 {
-    const QString prefixe = QStringLiteral("\\\\.\\");
-    return (peripherique.startsWith(prefixe) ? peripherique : prefixe + peripherique).toStdWString();
+    return peripherique.startsWith(PrefixePeripherique) ? peripherique.mid(PrefixePeripherique.size()) : peripherique;
 }
 
 BYTE PariteWin32(Parite parite)
@@ -215,7 +218,8 @@ LigneSerie::~LigneSerie()
 LigneSerie::Ouverture LigneSerie::Ouvrir(const QString &peripherique, const ReglagesLigne &reglages)
 {
     Systeme &s = *m_systeme;
-    const HANDLE fichier = CreateFileW(NomWin32(peripherique).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+    const std::wstring nom = (PrefixePeripherique + NomDosDevice(peripherique)).toStdWString();
+    const HANDLE fichier = CreateFileW(nom.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                                        OPEN_EXISTING, FILE_FLAG_OVERLAPPED, nullptr);
     if (fichier == INVALID_HANDLE_VALUE) {
         switch (GetLastError()) {
@@ -323,9 +327,7 @@ qint64 LigneSerie::EnAttenteEntree() const
 bool LigneSerie::Present(const QString &peripherique)
 {
     // "COM3" is a name of the system's device namespace, not a file.
-    const QString prefixe = QStringLiteral("\\\\.\\");
-    const std::wstring nom = (peripherique.startsWith(prefixe) ? peripherique.mid(prefixe.size()) : peripherique)
-                                 .toStdWString();
+    const std::wstring nom = NomDosDevice(peripherique).toStdWString();
     wchar_t cible[MAX_PATH];
     return QueryDosDeviceW(nom.c_str(), cible, MAX_PATH) != 0;
 }
