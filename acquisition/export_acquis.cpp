@@ -13,22 +13,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QStyle>
 
 namespace {
-
-const QList<FiltreFichier> FiltresMesures = {
-    {QStringLiteral("Mesures CSV"), QStringLiteral("csv")},
-    {QStringLiteral("Texte"), QStringLiteral("txt")},
-};
-
-const QList<FiltreFichier> FiltresGraphique = {
-    {QStringLiteral("Image PNG"), QStringLiteral("png")},
-#ifdef MIVOR_SVG
-    {QStringLiteral("Image SVG"), QStringLiteral("svg")},
-#endif
-    {QStringLiteral("Document PDF"), QStringLiteral("pdf")},
-};
 
 QString NomGraphique(const QDateTime &debut)
 {
@@ -37,64 +23,31 @@ QString NomGraphique(const QDateTime &debut)
 
 } // namespace
 
-void FenetreAcquis::CreerBoutonEnregistrer()
+void FenetreAcquis::CreerBoutonEnregistrer(const BandeauGraphe &bandeau)
 {
-    BoutonEnregistrer = new QPushButton(FrameImpression);
-    BoutonEnregistrer->setObjectName(QStringLiteral("BoutonEnregistrer"));
-    BoutonEnregistrer->setGeometry(RectTwips(8040, 600, 495, 495));
-    BoutonEnregistrer->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
-    BoutonEnregistrer->setIconSize(QSize(16, 16));
-    BoutonEnregistrer->setToolTip(QStringLiteral("Enregistrer ou copier les mesures"));
-    connect(BoutonEnregistrer, &QPushButton::clicked, this, &FenetreAcquis::BoutonEnregistrer_Click);
-    // Tab follows the strip from left to right.
-    setTabOrder(BoutonAnnulStop, BoutonEnregistrer);
-    setTabOrder(BoutonEnregistrer, BoutonImprimer);
-
-    MenuEnregistrer = new QMenu(BoutonEnregistrer);
-    MenuEnregistrer->setObjectName(QStringLiteral("MenuEnregistrer"));
-    EnregistrerMesures = AjouterExport(QStringLiteral("EnregistrerMesures"),
-                                       QStringLiteral("Enregistrer les mesures..."),
-                                       &FenetreAcquis::EnregistrerMesures_Click);
-    EnregistrerMesures->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    CopierMesures = AjouterExport(QStringLiteral("CopierMesures"), QStringLiteral("Copier les mesures"),
-                                  &FenetreAcquis::CopierMesures_Click);
-    CopierMesures->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
-    MenuEnregistrer->addSeparator();
-    EnregistrerGraphique = AjouterExport(QStringLiteral("EnregistrerGraphique"),
-                                         QStringLiteral("Enregistrer le graphique..."),
-                                         &FenetreAcquis::EnregistrerGraphique_Click);
-    CopierGraphique = AjouterExport(QStringLiteral("CopierGraphique"), QStringLiteral("Copier le graphique"),
-                                    &FenetreAcquis::CopierGraphique_Click);
-    ActiverEnregistrement(false);
-}
-
-QAction *FenetreAcquis::AjouterExport(const QString &nom, const QString &texte,
-                                      void (FenetreAcquis::*gestionnaire)())
-{
-    QAction *item = MenuEnregistrer->addAction(texte, this, gestionnaire);
-    item->setObjectName(nom);
-    // Also on the window, so that its shortcut works while the menu is closed.
-    addAction(item);
-    return item;
+    m_export = CreerMenuExport(*this, bandeau);
+    BoutonEnregistrer = m_export.bouton;
+    MenuEnregistrer = m_export.menu;
+    EnregistrerMesures = m_export.enregistrerMesures;
+    CopierMesures = m_export.copierMesures;
+    EnregistrerGraphique = m_export.enregistrerGraphique;
+    CopierGraphique = m_export.copierGraphique;
+    connect(EnregistrerMesures, &QAction::triggered, this, &FenetreAcquis::EnregistrerMesures_Click);
+    connect(CopierMesures, &QAction::triggered, this, &FenetreAcquis::CopierMesures_Click);
+    connect(EnregistrerGraphique, &QAction::triggered, this, &FenetreAcquis::EnregistrerGraphique_Click);
+    connect(CopierGraphique, &QAction::triggered, this, &FenetreAcquis::CopierGraphique_Click);
 }
 
 void FenetreAcquis::ActiverEnregistrement(bool actif)
 {
-    BoutonEnregistrer->setEnabled(actif);
-    for (QAction *item : MenuEnregistrer->actions())
-        item->setEnabled(actif);
-}
-
-void FenetreAcquis::BoutonEnregistrer_Click()
-{
-    MenuEnregistrer->popup(BoutonEnregistrer->mapToGlobal(QPoint(0, BoutonEnregistrer->height())));
+    ActiverExport(m_export, actif);
 }
 
 void FenetreAcquis::EnregistrerMesures_Click()
 {
     const QString chemin = DemanderCheminEnregistrement(this, QStringLiteral("Enregistrer les mesures"),
                                                         NomFichierMesures(m_mesures.Reglages().debut),
-                                                        FiltresMesures);
+                                                        FiltresMesures());
     if (!chemin.isEmpty())
         EnregistrerMesuresSous(chemin);
 }
@@ -120,7 +73,7 @@ void FenetreAcquis::EnregistrerGraphique_Click()
 {
     const QString chemin = DemanderCheminEnregistrement(this, QStringLiteral("Enregistrer le graphique"),
                                                         NomGraphique(m_mesures.Reglages().debut),
-                                                        FiltresGraphique);
+                                                        FiltresGraphique());
     if (!chemin.isEmpty())
         EnregistrerGraphiqueSous(chemin);
 }

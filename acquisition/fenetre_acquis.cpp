@@ -137,7 +137,7 @@ void FenetreAcquis::CreerBandeau()
     connect(BoutonMesure, &QPushButton::clicked, this, &FenetreAcquis::BoutonMesure_Click);
     connect(BoutonAnnulStop, &QPushButton::clicked, this, &FenetreAcquis::BoutonAnnulStop_Click);
     connect(BoutonImprimer, &QPushButton::clicked, this, &FenetreAcquis::BoutonImprimer_Click);
-    CreerBoutonEnregistrer();
+    CreerBoutonEnregistrer(bandeau);
 }
 
 void FenetreAcquis::CreerTimers()

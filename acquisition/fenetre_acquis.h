@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/controles_graphe.h"
 #include "core/lecture_curseurs.h"
 #include "core/mesures_acquis.h"
 #include "core/rendu_graphe.h"
@@ -60,7 +61,6 @@ public:
     void RelierPoints_Click();
     const Curseurs &CurseursPlaces() const { return m_curseurs; }
     // Saving and copying what was measured
-    void BoutonEnregistrer_Click();
     void EnregistrerMesures_Click();
     void CopierMesures_Click();
     void EnregistrerGraphique_Click();
@@ -121,8 +121,7 @@ private:
     void CreerGraphe();
     void CreerBandeau();
     void CreerTimers();
-    void CreerBoutonEnregistrer();
-    QAction *AjouterExport(const QString &nom, const QString &texte, void (FenetreAcquis::*gestionnaire)());
+    void CreerBoutonEnregistrer(const BandeauGraphe &bandeau);
     // The save button and its items, shortcuts included.
     void ActiverEnregistrement(bool actif);
     QAction *AjouterChoix(QMenu *menu, const QString &nom, const QString &texte,
@@ -156,6 +155,7 @@ private:
     int m_ticksParMarque = 1;
     std::size_t m_indexBase = 0;
     MesuresAcquis m_mesures;
+    MenuExport m_export{};
     // The marks on the graph, so that the record can be drawn again.
     std::vector<Marque> m_marques;
     Curseurs m_curseurs;

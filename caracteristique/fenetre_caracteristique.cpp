@@ -2,7 +2,10 @@
 
 #include "core/controles_graphe.h"
 #include "core/couleurs_systeme.h"
+#include "core/exportation.h"
 #include "core/etat_commun.h"
+#include "core/fichier_graphe.h"
+#include "core/graphe_png.h"
 #include "core/fenetre_unique.h"
 #include "core/fenetres.h"
 #include "core/kestal.h"
@@ -11,8 +14,10 @@
 #include "core/port_serie.h"
 #include "core/regles.h"
 #include "core/surface_graphe.h"
+#include "core/tableau_caracteristique.h"
 #include "core/twips.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QFrame>
@@ -31,17 +36,21 @@ namespace {
 
 const QColor VertIdeal{0, 128, 0};
 
-// The graph, in pixels: 1.5 pixel a code on both axes, a square.
+// The graph, in pixels: 1.2 pixel a code on both axes, a square.
 constexpr double OrigineX = 90;
-constexpr double OrigineY = 505;
-constexpr double PixelsParCode = 1.5;
+constexpr double OrigineY = 420;
+constexpr double PixelsParCode = 1.2;
 constexpr int CodesParGraduation = 32;
 constexpr int DernierCode = 255;
+// The DNL and INL graphs under the staircase, against the same codes: their
+// zero lines and the height of their scale on either side.
+constexpr double ZeroNld = 512;
+constexpr double ZeroNli = 592;
+constexpr double DemiHauteurEcarts = 28;
+// The figures under the graphs, in twips.
+constexpr int HautFigures = 9750;
+constexpr int HauteurZone = 11175;
 
-// After a code is sent: its own frame on the line, the reading under way when
-// it lands, then two whole frames, whose conversions may have started before
-// the DAC moved.
-constexpr int LecturesEcarteesParCode = 4;
 // A box that sends nothing ends the sweep.
 constexpr int SilenceMaxMs = 2000;
 
@@ -54,6 +63,14 @@ const QString PasDeLecture = QStringLiteral("Pas de lecture : le boîtier n'envo
 QString LibelleLectures(int nombre)
 {
     return nombre == 1 ? QStringLiteral(" lecture") : QStringLiteral(" lectures");
+}
+
+// The scale of the DNL and INL graphs: the first whole number of LSB above
+// the largest deviation, 1 at least, so that the half-LSB lines always show.
+double EchelleEcarts(const FiguresCaracteristique &figures)
+{
+    const double plusGrand = std::max(figures.nldMaxLsb.value_or(0), figures.nliMaxLsb.value_or(0));
+    return std::max(1.0, std::floor(plusGrand) + 1);
 }
 
 } // namespace
@@ -78,7 +95,7 @@ FenetreCaracteristique::FenetreCaracteristique()
     disposition->setSpacing(0);
     disposition->setSizeConstraint(QLayout::SetFixedSize);
     ZoneCliente = new QWidget(this);
-    ZoneCliente->setFixedSize(TailleTwips(9510, 9975));
+    ZoneCliente->setFixedSize(TailleTwips(9510, HauteurZone));
     disposition->addWidget(ZoneCliente);
 
     CreerMenus();
@@ -137,7 +154,7 @@ void FenetreCaracteristique::CreerGraphe()
 {
     ImageGraphe = new SurfaceGraphe(ZoneCliente);
     ImageGraphe->setObjectName(QStringLiteral("ImageGraphe"));
-    ImageGraphe->Placer(RectTwips(0, 0, 9510, 9975), false);
+    ImageGraphe->Placer(RectTwips(0, 0, 9510, HauteurZone), false);
     ImageGraphe->DefinirFond(CouleurSysteme(CouleurFondFenetre));
 
     TextTitre = CreerTitre(ImageGraphe, RectTwips(960, 360, 7935, 375));
@@ -154,17 +171,26 @@ void FenetreCaracteristique::CreerBandeau()
     connect(BoutonMesure, &QPushButton::clicked, this, &FenetreCaracteristique::BoutonMesure_Click);
     connect(BoutonAnnulStop, &QPushButton::clicked, this, &FenetreCaracteristique::BoutonAnnulStop_Click);
     connect(BoutonImprimer, &QPushButton::clicked, this, &FenetreCaracteristique::BoutonImprimer_Click);
+
+    m_export = CreerMenuExport(*this, bandeau);
+    BoutonEnregistrer = m_export.bouton;
+    MenuEnregistrer = m_export.menu;
+    using F = FenetreCaracteristique;
+    connect(m_export.enregistrerMesures, &QAction::triggered, this, &F::EnregistrerMesures_Click);
+    connect(m_export.copierMesures, &QAction::triggered, this, &F::CopierMesures_Click);
+    connect(m_export.enregistrerGraphique, &QAction::triggered, this, &F::EnregistrerGraphique_Click);
+    connect(m_export.copierGraphique, &QAction::triggered, this, &F::CopierGraphique_Click);
 }
 
-// Three columns, two rows under the graph: the caption above its box.
+// Three columns, two rows under the graphs: the caption above its box.
 QLineEdit *FenetreCaracteristique::CreerFigure(const QString &nom, const QString &legende, int colonne, int rangee)
 {
     const double x = 300 + 3075.0 * colonne;
-    const double y = 8580 + 690.0 * rangee;
-    auto *etiquette = new QLabel(legende, ZoneCliente);
+    const double y = 690.0 * rangee;
+    auto *etiquette = new QLabel(legende, CadreFigures);
     etiquette->setObjectName(QStringLiteral("Label") + nom);
     etiquette->setGeometry(RectTwips(x, y, 2775, 255));
-    auto *boite = new QLineEdit(ZoneCliente);
+    auto *boite = new QLineEdit(CadreFigures);
     boite->setObjectName(QStringLiteral("Text") + nom);
     boite->setGeometry(RectTwips(x, y + 255, 2775, 360));
     boite->setReadOnly(true);
@@ -176,6 +202,9 @@ QLineEdit *FenetreCaracteristique::CreerFigure(const QString &nom, const QString
 
 void FenetreCaracteristique::CreerFigures()
 {
+    CadreFigures = new QWidget(ZoneCliente);
+    CadreFigures->setObjectName(QStringLiteral("CadreFigures"));
+    CadreFigures->setGeometry(RectTwips(0, HautFigures, 9510, HauteurZone - HautFigures));
     TextQuantum = CreerFigure(QStringLiteral("Quantum"), QStringLiteral("Quantum"), 0, 0);
     TextDecalage = CreerFigure(QStringLiteral("Decalage"), QStringLiteral("Décalage"), 1, 0);
     TextErreurGain = CreerFigure(QStringLiteral("ErreurGain"), QStringLiteral("Erreur de gain"), 2, 0);
@@ -256,9 +285,9 @@ void FenetreCaracteristique::EcrireLigneEtat()
     QString ligne = QStringLiteral("Port: ") + EtatCommun.NomPort + QStringLiteral("    Résolution: ")
                     + FormeNombre(m_nbBits) + LibelleBits(m_nbBits) + QStringLiteral("    Moyenne: ")
                     + FormeNombre(m_lecturesMoyennees) + LibelleLectures(m_lecturesMoyennees);
-    if (!m_codes.empty())
+    if (m_balayageCommence)
         ligne += QStringLiteral("    Mesure: ") + FormeNombre(static_cast<double>(m_points.size()))
-                 + QStringLiteral(" /") + FormeNombre(static_cast<double>(m_codes.size()));
+                 + QStringLiteral(" /") + FormeNombre(CodesBalayes);
     TextPort->setText(ligne);
 }
 
@@ -279,31 +308,44 @@ void FenetreCaracteristique::reject()
     // unload the window.
 }
 
+
 void FenetreCaracteristique::Repere()
+{
+    Dessiner(1);
+    m_balayageCommence = false;
+    m_points.clear();
+    ViderFigures();
+    BoutonImprimer->setEnabled(false);
+    ActiverExport(m_export, false);
+}
+
+// The empty graphs, the deviations on the given scale.
+void FenetreCaracteristique::Dessiner(double echelleEcarts)
 {
     ImageGraphe->Effacer();
     ImageGraphe->DefinirCouleurAvantPlan(Noir);
     Graduer();
     ImageGraphe->Ligne(X(0), Y(0), X(DernierCode), Y(DernierCode), VertIdeal);
-    m_codes.clear();
-    m_points.clear();
-    ViderFigures();
-    BoutonImprimer->setEnabled(false);
+    GraduerEcarts(QStringLiteral("NLD (LSB)"), ZeroNld, echelleEcarts);
+    GraduerEcarts(QStringLiteral("NLI (LSB)"), ZeroNli, echelleEcarts);
+}
+
+void FenetreCaracteristique::EcrireAligne(double x, double y, const QString &texte, Qt::Alignment alignement)
+{
+    const QFontMetrics mesures(ImageGraphe->font());
+    const int largeur = mesures.horizontalAdvance(texte);
+    ImageGraphe->DefinirCourantX(alignement & Qt::AlignHCenter ? x - largeur / 2.0
+                                 : alignement & Qt::AlignRight ? x - largeur
+                                                               : x);
+    ImageGraphe->DefinirCourantY(alignement & Qt::AlignVCenter ? y - mesures.height() / 2.0 : y);
+    ImageGraphe->Ecrire(texte);
 }
 
 // Axes graduated every 32 codes, the codes under and left of them, the
 // output voltage under the codes, the input voltage at the right.
 void FenetreCaracteristique::Graduer()
 {
-    const QFontMetrics mesures(ImageGraphe->font());
-    const auto ecrire = [&](double x, double y, const QString &texte, Qt::Alignment alignement) {
-        const int largeur = mesures.horizontalAdvance(texte);
-        ImageGraphe->DefinirCourantX(alignement & Qt::AlignHCenter ? x - largeur / 2.0
-                                     : alignement & Qt::AlignRight ? x - largeur
-                                                                   : x);
-        ImageGraphe->DefinirCourantY(alignement & Qt::AlignVCenter ? y - mesures.height() / 2.0 : y);
-        ImageGraphe->Ecrire(texte);
-    };
+    const int hauteurTexte = QFontMetrics(ImageGraphe->font()).height();
     const double fin = DernierCode + 8;
     ImageGraphe->Ligne(X(0), Y(0), X(fin), Y(0), Noir);
     ImageGraphe->Ligne(X(fin) - 5, Y(0) - 2, X(fin), Y(0), Noir);
@@ -314,61 +356,84 @@ void FenetreCaracteristique::Graduer()
     for (int code = 0; code <= DernierCode; code += CodesParGraduation) {
         const QString texte = QString::number(code);
         ImageGraphe->Ligne(X(code), Y(0), X(code), Y(0) + 4, Noir);
-        ecrire(X(code), Y(0) + 5, texte, Qt::AlignHCenter);
+        EcrireAligne(X(code), Y(0) + 5, texte, Qt::AlignHCenter);
         ImageGraphe->Ligne(X(0) - 4, Y(code), X(0), Y(code), Noir);
-        ecrire(X(0) - 6, Y(code), texte, Qt::AlignRight | Qt::AlignVCenter);
+        EcrireAligne(X(0) - 6, Y(code), texte, Qt::AlignRight | Qt::AlignVCenter);
     }
-    const double ligneVolts = Y(0) + 5 + mesures.height();
+    const double ligneVolts = Y(0) + 5 + hauteurTexte;
     for (int volts = 0; volts <= 10; volts += 2)
-        ecrire(X(volts * 25.5), ligneVolts, QString::number(volts) + QStringLiteral(" V"), Qt::AlignHCenter);
+        EcrireAligne(X(volts * 25.5), ligneVolts, QString::number(volts) + QStringLiteral(" V"), Qt::AlignHCenter);
     for (int volts = 0; volts <= 5; ++volts)
-        ecrire(X(DernierCode) + 22, Y(volts * 51.0), QString::number(volts) + QStringLiteral(" V"),
-               Qt::AlignLeft | Qt::AlignVCenter);
-    ecrire(X(DernierCode / 2.0), ligneVolts + mesures.height() + 2,
-           QStringLiteral("Code envoyé au CNA (tension de sortie)"), Qt::AlignHCenter);
-    ecrire(20, Y(fin) - mesures.height() - 4, QStringLiteral("Lecture du CAN (tension d'entrée à droite)"),
-           Qt::AlignLeft);
+        EcrireAligne(X(DernierCode) + 22, Y(volts * 51.0), QString::number(volts) + QStringLiteral(" V"),
+                     Qt::AlignLeft | Qt::AlignVCenter);
+    EcrireAligne(X(DernierCode / 2.0), ligneVolts + hauteurTexte + 2,
+                 QStringLiteral("Code envoyé au CNA (tension de sortie)"), Qt::AlignHCenter);
+    EcrireAligne(20, Y(fin) - hauteurTexte - 4, QStringLiteral("Lecture du CAN (tension d'entrée à droite)"),
+                 Qt::AlignLeft);
+}
+
+// A small graph against the same codes: its zero line, its scale, and the
+// half-LSB lines a datasheet draws.
+void FenetreCaracteristique::GraduerEcarts(const QString &nom, double zero, double echelle)
+{
+    const double haut = zero - DemiHauteurEcarts, bas = zero + DemiHauteurEcarts;
+    ImageGraphe->Ligne(X(0), haut, X(0), bas, Noir);
+    ImageGraphe->Ligne(X(0), zero, X(DernierCode + 1), zero, Noir);
+    for (int code = 0; code <= DernierCode + 1; code += CodesParGraduation)
+        ImageGraphe->Ligne(X(code), zero, X(code), zero + 3, Noir);
+    for (const double demi : {0.5, -0.5})
+        ImageGraphe->Ligne(X(0), YEcart(zero, demi, echelle), X(DernierCode + 1), YEcart(zero, demi, echelle),
+                           VertIdeal);
+    EcrireAligne(X(DernierCode + 1) + 4, YEcart(zero, 0.5, echelle), QStringLiteral("±½ LSB"),
+                 Qt::AlignLeft | Qt::AlignVCenter);
+    EcrireAligne(X(0) - 6, haut, FormeNombre(echelle), Qt::AlignRight | Qt::AlignVCenter);
+    EcrireAligne(X(0) - 6, bas, FormeNombre(-echelle), Qt::AlignRight | Qt::AlignVCenter);
+    EcrireAligne(20, zero - 6, nom, Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+double FenetreCaracteristique::YEcart(double zero, double lsb, double echelle)
+{
+    return zero - std::clamp(lsb / echelle, -1.0, 1.0) * DemiHauteurEcarts;
 }
 
 void FenetreCaracteristique::BoutonMesure_Click()
 {
     Repere();
-    m_codes = CodesBalayes(m_nbBits);
-    m_etape = 0;
+    m_debut = QDateTime::currentDateTime();
+    m_balayageCommence = true;
     m_enCours = true;
     BoutonMesure->setEnabled(false);
-    BoutonImprimer->setEnabled(false);
     BoutonAnnulStop->setEnabled(true);
-    EnvoyerCode();
+    EnvoyerCode(0);
 }
 
-void FenetreCaracteristique::EnvoyerCode()
+void FenetreCaracteristique::EnvoyerCode(int code)
 {
+    m_moyenne = MoyenneCode(code, m_nbBits);
     m_codeParti = false;
-    m_lus = 0;
-    m_somme = 0;
-    Liaison().EcrireOctet(static_cast<quint8>(m_codes[m_etape]));
+    Liaison().EcrireOctet(static_cast<quint8>(code));
     TimerLecture->start();
     EcrireLigneEtat();
 }
 
-// Until the line has carried the code every reading predates it; then the
-// readings already on their way are left out with those under way as it
-// landed.
+// Until the line has carried the code every reading predates it. Then those
+// already waiting are left out, and those that arrive within the settling
+// time, which a USB bridge may have held since before the DAC moved.
 bool FenetreCaracteristique::LectureAvantLeCode()
 {
     if (!m_codeParti) {
         if (Liaison().OctetsEnAvance() > 0)
             return true;
         m_codeParti = true;
-        m_aEcarter = Liaison().OctetsEnAttenteEntree() + LecturesEcarteesParCode;
+        m_aEcarter = Liaison().OctetsEnAttenteEntree();
+        m_depuisLeCode.start();
         return true;
     }
     if (m_aEcarter > 0) {
         --m_aEcarter;
         return true;
     }
-    return false;
+    return m_depuisLeCode.elapsed() < StabilisationMs;
 }
 
 void FenetreCaracteristique::MSComm1_OnComm()
@@ -378,23 +443,27 @@ void FenetreCaracteristique::MSComm1_OnComm()
     TimerLecture->start();
     if (LectureAvantLeCode())
         return;
-    m_somme += EtatCommun.ValeurEntree & MasqueResolution(m_nbBits);
-    if (++m_lus == m_lecturesMoyennees)
+    m_moyenne.Ajouter(EtatCommun.ValeurEntree);
+    if (m_moyenne.Nombre() == m_lecturesMoyennees)
         PointMesure();
 }
 
 void FenetreCaracteristique::PointMesure()
 {
-    const int code = m_codes[m_etape];
-    const double lecture = static_cast<double>(m_somme) / m_lus;
-    m_points.push_back({code, lecture});
-    const int largeur = 1 << (8 - m_nbBits);
-    ImageGraphe->Ligne(X(code), Y(lecture), X(code + largeur), Y(lecture), Rouge);
-    ++m_etape;
-    if (m_etape == m_codes.size())
+    const PointCaracteristique point = m_moyenne.Point();
+    m_points.push_back(point);
+    DessinerMarche(point);
+    if (static_cast<int>(m_points.size()) == CodesBalayes)
         TerminerMesure(true);
     else
-        EnvoyerCode();
+        EnvoyerCode(point.code + 1);
+}
+
+// One DAC code wide, at the output code it reads, in 8-bit codes.
+void FenetreCaracteristique::DessinerMarche(const PointCaracteristique &point)
+{
+    const double hauteur = point.sortie * PasResolution(m_nbBits);
+    ImageGraphe->Ligne(X(point.code), Y(hauteur), X(point.code + 1), Y(hauteur), Rouge);
 }
 
 void FenetreCaracteristique::TimerLecture_Timer()
@@ -414,6 +483,7 @@ void FenetreCaracteristique::TerminerMesure(bool complete)
     BoutonAnnulStop->setEnabled(false);
     BoutonMesure->setEnabled(true);
     BoutonImprimer->setEnabled(complete);
+    ActiverExport(m_export, complete);
     EcrireLigneEtat();
     if (complete)
         AfficherFigures();
@@ -432,6 +502,7 @@ void FenetreCaracteristique::AfficherFigures()
         TextPort->setText(PasDeBoucle);
         return;
     }
+    DessinerEcarts(*figures);
     TextQuantum->setText(TexteQuantum(*figures));
     TextDecalage->setText(TexteLsb(figures->decalageLsb));
     TextErreurGain->setText(TextePourcent(figures->erreurGainPourcent));
@@ -440,6 +511,28 @@ void FenetreCaracteristique::AfficherFigures()
     TextCodesManquants->setText(TexteCodesManquants(figures->codesManquants));
     for (QLineEdit *boite : BoitesFigures())
         boite->setCursorPosition(0);
+}
+
+// The staircase again, with the DNL as bars at the middle of each ideal step
+// and the INL as a line through the ideal transitions, on a scale that holds
+// them.
+void FenetreCaracteristique::DessinerEcarts(const FiguresCaracteristique &figures)
+{
+    const double echelle = EchelleEcarts(figures);
+    Dessiner(echelle);
+    for (const PointCaracteristique &point : m_points)
+        DessinerMarche(point);
+    const double pas = figures.pasCodes;
+    const int largeurBarre = std::max(1, static_cast<int>(pas * PixelsParCode / 2));
+    for (const EcartCode &nld : figures.nld) {
+        const double x = X((nld.code + 0.5) * pas);
+        ImageGraphe->Trait(x, ZeroNld, x, YEcart(ZeroNld, nld.lsb, echelle), Rouge, largeurBarre);
+    }
+    for (std::size_t i = 0; i + 1 < figures.nli.size(); ++i) {
+        const EcartCode &de = figures.nli[i], &a = figures.nli[i + 1];
+        ImageGraphe->Ligne(X(de.code * pas - 0.5), YEcart(ZeroNli, de.lsb, echelle), X(a.code * pas - 0.5),
+                           YEcart(ZeroNli, a.lsb, echelle), Rouge);
+    }
 }
 
 void FenetreCaracteristique::ViderFigures()
@@ -451,4 +544,49 @@ void FenetreCaracteristique::ViderFigures()
 void FenetreCaracteristique::BoutonImprimer_Click()
 {
     ImprimerSousTitre(*this, *TextTitre, *FrameImpression);
+}
+
+void FenetreCaracteristique::EnregistrerMesures_Click()
+{
+    const QString chemin =
+        DemanderCheminEnregistrement(this, QStringLiteral("Enregistrer les mesures"),
+                                     NomFichierCaracteristique(m_debut, QStringLiteral("csv")), FiltresMesures());
+    if (!chemin.isEmpty())
+        EcrireOuSignaler(chemin, TexteCaracteristique(m_points, FormatFichier()).toUtf8());
+}
+
+void FenetreCaracteristique::CopierMesures_Click()
+{
+    CopierTexte(TexteCaracteristique(m_points, FormatPressePapiers()));
+}
+
+// The graphs with the title, and the figures as the window shows them.
+SourceGraphe FenetreCaracteristique::Graphique()
+{
+    SourceGraphe source = SourceDuGraphe(*ImageGraphe, *this, TextTitre);
+    QStringList figures;
+    for (QLineEdit *boite : BoitesFigures()) {
+        const auto *etiquette = CadreFigures->findChild<QLabel *>(QStringLiteral("Label") + boite->objectName().mid(4));
+        figures << etiquette->text() + QStringLiteral(" : ") + boite->text();
+    }
+    source.lecture = TexteSurGraphe(*CadreFigures, figures.mid(0, 3).join(QStringLiteral("    ")) + u'\n'
+                                                       + figures.mid(3).join(QStringLiteral("    ")),
+                                    *ImageGraphe);
+    return source;
+}
+
+void FenetreCaracteristique::EnregistrerGraphique_Click()
+{
+    const QString chemin =
+        DemanderCheminEnregistrement(this, QStringLiteral("Enregistrer le graphique"),
+                                     NomFichierCaracteristique(m_debut, QStringLiteral("png")), FiltresGraphique());
+    if (chemin.isEmpty())
+        return;
+    const FormatImage format = FormatDuFichier(chemin).value_or(FormatImage::Png);
+    EcrireOuSignaler(chemin, ContenuGraphe(format, Graphique()));
+}
+
+void FenetreCaracteristique::CopierGraphique_Click()
+{
+    CopierImage(ImageImprimable(Graphique()));
 }

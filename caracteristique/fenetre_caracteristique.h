@@ -1,8 +1,12 @@
 #pragma once
 
 #include "core/caracteristique.h"
+#include "core/controles_graphe.h"
+#include "core/rendu_graphe.h"
 
+#include <QDateTime>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <array>
 #include <vector>
 
@@ -49,6 +53,10 @@ public:
     void TimerLecture_Timer();
 
     void BoutonImprimer_Click();
+    void EnregistrerMesures_Click();
+    void CopierMesures_Click();
+    void EnregistrerGraphique_Click();
+    void CopierGraphique_Click();
 
     bool MesureEnCours() const { return m_enCours; }
     // The points measured so far, in the order of the codes.
@@ -56,6 +64,8 @@ public:
     // Where a code and a reading stand on the graph.
     static double X(double code);
     static double Y(double lecture);
+    // The picture the graph is saved and copied as.
+    SourceGraphe Graphique();
 
     QMenu *Reglage = nullptr;
     QMenu *Resolution = nullptr;
@@ -81,6 +91,9 @@ public:
     QPushButton *BoutonMesure = nullptr;
     QPushButton *BoutonAnnulStop = nullptr;
     QPushButton *BoutonImprimer = nullptr;
+    QPushButton *BoutonEnregistrer = nullptr;
+    QMenu *MenuEnregistrer = nullptr;
+    QWidget *CadreFigures = nullptr;
     QLineEdit *TextQuantum = nullptr;
     QLineEdit *TextDecalage = nullptr;
     QLineEdit *TextErreurGain = nullptr;
@@ -105,10 +118,16 @@ private:
     void ChoisirResolution(int nbBits);
     void ChoisirMoyenne(std::size_t indexMoyenne);
     void EcrireLigneEtat();
+    void Dessiner(double echelleEcarts);
+    void EcrireAligne(double x, double y, const QString &texte, Qt::Alignment alignement);
     void Graduer();
-    void EnvoyerCode();
+    void GraduerEcarts(const QString &nom, double zero, double echelle);
+    static double YEcart(double zero, double lsb, double echelle);
+    void EnvoyerCode(int code);
     bool LectureAvantLeCode();
     void PointMesure();
+    void DessinerMarche(const PointCaracteristique &point);
+    void DessinerEcarts(const FiguresCaracteristique &figures);
     void TerminerMesure(bool complete);
     void AfficherFigures();
     void ViderFigures();
@@ -120,11 +139,12 @@ private:
     int m_nbBits = 8;
     int m_lecturesMoyennees = 4;
     bool m_enCours = false;
-    std::vector<int> m_codes;
-    std::size_t m_etape = 0;
+    bool m_balayageCommence = false;
+    QDateTime m_debut;
+    MoyenneCode m_moyenne{0, 8};
     bool m_codeParti = false;
     qint64 m_aEcarter = 0;
-    int m_lus = 0;
-    int m_somme = 0;
+    QElapsedTimer m_depuisLeCode;
     std::vector<PointCaracteristique> m_points;
+    MenuExport m_export{};
 };

@@ -7,12 +7,14 @@ const TableNomsAccessibles &TableAccessiblesCaracteristique()
     static const TableNomsAccessibles table = {
         {QStringLiteral("ImageGraphe"), QStringLiteral("Graphe de la caractéristique de transfert"),
          QStringLiteral("Lecture du convertisseur analogique-numérique en fonction du code envoyé au "
-                        "convertisseur numérique-analogique")},
+                        "convertisseur numérique-analogique ; en dessous, les non-linéarités différentielle "
+                        "et intégrale de chaque code")},
         {QStringLiteral("TextTitre"), QStringLiteral("Titre du tracé"), {}},
         {QStringLiteral("TextPort"), QStringLiteral("Ligne d'état"),
          QStringLiteral("Port, résolution, lectures moyennées et avancement de la mesure")},
         {QStringLiteral("BoutonMesure"), QStringLiteral("Mesure"), QStringLiteral("Mesurer la caractéristique")},
         {QStringLiteral("BoutonAnnulStop"), QStringLiteral("Arrêter"), QStringLiteral("Arrêter la mesure")},
+        {QStringLiteral("BoutonEnregistrer"), QStringLiteral("Enregistrer ou copier les mesures"), {}},
         {QStringLiteral("BoutonImprimer"), QStringLiteral("Imprimer la courbe"), {}},
         {QStringLiteral("TextQuantum"), QStringLiteral("Quantum"), {}},
         {QStringLiteral("TextDecalage"), QStringLiteral("Décalage"), {}},

@@ -1,21 +1,15 @@
 #include "core/caracteristique.h"
 
+#include "core/regles.h"
+
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
-#include <map>
 
 namespace {
 
-constexpr double PleineEchelleEntree = 5.0;
 constexpr int CodesManquantsMontres = 5;
-// Each code swept at n bits ideally reads its own n-bit code, once.
-constexpr double CodesParLectureIdeal = 1;
-
-int Pas(int nbBits)
-{
-    return 1 << (8 - nbBits);
-}
+const QString SansFigure = QStringLiteral("–");
 
 double Correlation(const std::vector<PointCaracteristique> &points)
 {
@@ -45,14 +39,68 @@ QString Deux(double x, const QLocale &locale)
     return locale.toString(x, 'f', 2);
 }
 
+double PlusGrandEcart(const std::vector<EcartCode> &ecarts)
+{
+    double plusGrand = 0;
+    for (const EcartCode &e : ecarts)
+        plusGrand = std::max(plusGrand, std::fabs(e.lsb));
+    return plusGrand;
+}
+
+// The transitions inside the sweep, T(k) in DAC codes for each output code k
+// from the first to the last inside: those between them are inside too, as
+// the output goes below the first and reaches the last.
+struct Transitions {
+    int premier = 0;
+    std::vector<double> t;
+
+    double De(int k) const { return t[static_cast<std::size_t>(k - premier)]; }
+    int Dernier() const { return premier + static_cast<int>(t.size()) - 1; }
+};
+
+Transitions TransitionsDansLeBalayage(const std::vector<PointCaracteristique> &points, int nbBits)
+{
+    Transitions transitions;
+    for (int k = 1; k < (1 << nbBits); ++k) {
+        const auto t = Transition(points, k);
+        if (!t)
+            continue;
+        if (transitions.t.empty())
+            transitions.premier = k;
+        transitions.t.push_back(*t);
+    }
+    return transitions;
+}
+
+void AjouterNonLinearites(const Transitions &tr, int pas, FiguresCaracteristique &figures)
+{
+    const int premier = tr.premier, dernier = tr.Dernier();
+    const double pente = (tr.De(dernier) - tr.De(premier)) / (dernier - premier);
+    figures.erreurGainPourcent = ((dernier - premier) * pas / (tr.De(dernier) - tr.De(premier)) - 1) * 100;
+    for (int k = premier; k < dernier; ++k) {
+        figures.nld.push_back({k, (tr.De(k + 1) - tr.De(k)) / pas - 1});
+        if (tr.De(k + 1) <= tr.De(k))
+            figures.codesManquants.push_back(k * pas);
+    }
+    for (int k = premier; k <= dernier; ++k)
+        figures.nli.push_back({k, (tr.De(k) - (tr.De(premier) + pente * (k - premier))) / pas});
+    figures.nldMaxLsb = PlusGrandEcart(figures.nld);
+    figures.nliMaxLsb = PlusGrandEcart(figures.nli);
+}
+
 } // namespace
 
-std::vector<int> CodesBalayes(int nbBits)
+void MoyenneCode::Ajouter(int lecture)
 {
-    std::vector<int> codes;
-    for (int code = 0; code < 256; code += Pas(nbBits))
-        codes.push_back(code);
-    return codes;
+    ++m_nombre;
+    m_somme += lecture;
+    m_sommeSortie += CodeResolution(lecture, m_nbBits);
+}
+
+PointCaracteristique MoyenneCode::Point() const
+{
+    const double n = m_nombre;
+    return {m_code, m_somme / n, m_sommeSortie / n};
 }
 
 bool BoucleReliee(const std::vector<PointCaracteristique> &points)
@@ -60,58 +108,54 @@ bool BoucleReliee(const std::vector<PointCaracteristique> &points)
     return points.size() >= 2 && Correlation(points) >= CorrelationBoucleMin;
 }
 
-int CodeLu(double lecture, int nbBits)
+std::optional<double> Transition(const std::vector<PointCaracteristique> &points, int k)
 {
-    const int pas = Pas(nbBits);
-    return static_cast<int>(std::lround(lecture / pas)) * pas;
+    const double seuil = k - 0.5;
+    std::optional<int> dernierDessous, premierAuDessus;
+    for (const PointCaracteristique &p : points) {
+        if (p.sortie < seuil)
+            dernierDessous = p.code;
+        else if (!premierAuDessus)
+            premierAuDessus = p.code;
+    }
+    if (!dernierDessous || !premierAuDessus)
+        return std::nullopt;
+    return (*dernierDessous + *premierAuDessus) / 2.0;
 }
 
 std::optional<FiguresCaracteristique> Figures(const std::vector<PointCaracteristique> &points, int nbBits)
 {
     if (!BoucleReliee(points))
         return std::nullopt;
-    const PointCaracteristique &premier = points.front();
-    const PointCaracteristique &dernier = points.back();
-    const double pente = (dernier.lecture - premier.lecture) / (dernier.code - premier.code);
-    const auto droite = [&](int code) { return premier.lecture + pente * (code - premier.code); };
-
+    const int pas = PasResolution(nbBits);
     FiguresCaracteristique figures;
-    figures.quantumVolts = PleineEchelleEntree / (1 << nbBits);
-    figures.quantumLsb = Pas(nbBits);
-    figures.decalageLsb = droite(0);
-    figures.erreurGainPourcent = (pente - 1) * 100;
-    for (const PointCaracteristique &p : points)
-        figures.nliMaxLsb = std::max(figures.nliMaxLsb, std::fabs(p.lecture - droite(p.code)));
-
-    std::map<int, int> codesParLecture;
-    for (const PointCaracteristique &p : points)
-        ++codesParLecture[CodeLu(p.lecture, nbBits)];
-    const int bas = std::min(CodeLu(premier.lecture, nbBits), CodeLu(dernier.lecture, nbBits));
-    const int haut = std::max(CodeLu(premier.lecture, nbBits), CodeLu(dernier.lecture, nbBits));
-    for (int code = bas + Pas(nbBits); code < haut; code += Pas(nbBits)) {
-        const auto trouve = codesParLecture.find(code);
-        const int nombre = trouve == codesParLecture.end() ? 0 : trouve->second;
-        figures.nldMaxLsb = std::max(figures.nldMaxLsb, std::fabs(nombre / CodesParLectureIdeal - 1));
-        if (nombre == 0)
-            figures.codesManquants.push_back(code);
-    }
+    figures.quantumVolts = TensionDeValeurEntree(pas);
+    figures.pasCodes = pas;
+    const Transitions transitions = TransitionsDansLeBalayage(points, nbBits);
+    if (transitions.t.empty())
+        return figures;
+    const int premier = transitions.premier;
+    figures.decalageLsb = -(transitions.De(premier) - (premier * pas - 0.5)) / pas;
+    if (transitions.t.size() >= 2)
+        AjouterNonLinearites(transitions, pas, figures);
     return figures;
 }
 
 QString TexteQuantum(const FiguresCaracteristique &figures, const QLocale &locale)
 {
     return locale.toString(figures.quantumVolts, 'f', 3) + QStringLiteral(" V (")
-           + Deux(figures.quantumLsb, locale) + QStringLiteral(" LSB)");
+           + locale.toString(figures.pasCodes)
+           + (figures.pasCodes == 1 ? QStringLiteral(" code)") : QStringLiteral(" codes)"));
 }
 
-QString TexteLsb(double lsb, const QLocale &locale)
+QString TexteLsb(std::optional<double> lsb, const QLocale &locale)
 {
-    return Deux(lsb, locale) + QStringLiteral(" LSB");
+    return lsb ? Deux(*lsb, locale) + QStringLiteral(" LSB") : SansFigure;
 }
 
-QString TextePourcent(double pourcent, const QLocale &locale)
+QString TextePourcent(std::optional<double> pourcent, const QLocale &locale)
 {
-    return Deux(pourcent, locale) + QStringLiteral(" %");
+    return pourcent ? Deux(*pourcent, locale) + QStringLiteral(" %") : SansFigure;
 }
 
 QString TexteCodesManquants(const std::vector<int> &codes, const QLocale &locale)

@@ -5,51 +5,87 @@
 #include <optional>
 #include <vector>
 
-// The converters' transfer characteristic, DAC looped back into the ADC
-// through a divide-by-two: the ideal transfer is reading = code. Pure
-// functions; readings and LSB are those of the box's 8-bit ADC.
+// The converters' transfer characteristic as a datasheet measures it. The
+// DAC is looped back into the ADC through a divide-by-two, so one DAC code is
+// one 8-bit LSB of the ADC: the 256 DAC codes are the input axis at every
+// resolution, and an n-bit converter reads the top n bits of the ADC. Pure
+// functions.
 
-// One step of a sweep: the code sent and the mean of its masked readings.
+// Readings that may have been converted before a code reached the DAC are
+// left out for this long once the line has carried it: the longest latency
+// of a USB serial bridge (an FTDI chip's latency timer).
+constexpr int StabilisationMs = 20;
+
+// Every DAC code is swept, in order.
+constexpr int CodesBalayes = 256;
+
+// One code of a sweep: the code sent, the mean 8-bit reading and the mean
+// n-bit output code.
 struct PointCaracteristique {
     int code = 0;
     double lecture = 0;
+    double sortie = 0;
 };
 
-// What a datasheet gives, by the end-point method.
+// The readings of one code, averaged as the ADC gives them and as the n-bit
+// converter reads them.
+class MoyenneCode {
+public:
+    MoyenneCode(int code, int nbBits) : m_code(code), m_nbBits(nbBits) {}
+    void Ajouter(int lecture);
+    int Nombre() const { return m_nombre; }
+    PointCaracteristique Point() const;
+
+private:
+    int m_code;
+    int m_nbBits;
+    int m_nombre = 0;
+    long m_somme = 0;
+    long m_sommeSortie = 0;
+};
+
+// A figure against an n-bit output code, in LSB of that resolution.
+struct EcartCode {
+    int code = 0;
+    double lsb = 0;
+};
+
+// What a datasheet gives, by the transitions and the end-point line. Gain,
+// DNL and INL need two transitions inside the sweep; the offset one.
 struct FiguresCaracteristique {
     double quantumVolts = 0;
-    double quantumLsb = 0;
-    double decalageLsb = 0;
-    double erreurGainPourcent = 0;
-    double nldMaxLsb = 0;
-    double nliMaxLsb = 0;
+    int pasCodes = 1;
+    std::optional<double> decalageLsb;
+    std::optional<double> erreurGainPourcent;
+    std::optional<double> nldMaxLsb;
+    std::optional<double> nliMaxLsb;
+    // As the program shows codes at that resolution: k times the step.
     std::vector<int> codesManquants;
+    std::vector<EcartCode> nld;
+    std::vector<EcartCode> nli;
 };
-
-// The codes a sweep at nbBits sends, in increasing order: the 2^n codes
-// whose low 8 - n bits are 0.
-std::vector<int> CodesBalayes(int nbBits);
 
 // Below this correlation the readings do not follow the codes.
 constexpr double CorrelationBoucleMin = 0.9;
 
-// Whether the readings follow the codes: not all the same, and correlated
-// with them at CorrelationBoucleMin at least.
+// Whether the 8-bit readings follow the codes: not all the same, and
+// correlated with them at CorrelationBoucleMin at least.
 bool BoucleReliee(const std::vector<PointCaracteristique> &points);
 
-// The ideal number of DAC codes per ADC code is one: each code swept at n
-// bits reads its own n-bit code. The end codes are left out of the DNL: a
-// clipped end gathers every code beyond it.
+// The transition to output code k, in DAC codes: half-way between the last
+// code whose mean output is below k - 1/2 and the first at or above it.
+// Nothing when it lies outside the sweep (the output already at k at its
+// start, or never reaching k).
+std::optional<double> Transition(const std::vector<PointCaracteristique> &points, int k);
+
+// The figures of a sweep at nbBits, points in the order of the codes;
+// nothing when the readings do not follow the codes.
 std::optional<FiguresCaracteristique> Figures(const std::vector<PointCaracteristique> &points, int nbBits);
 
-// The ADC code a mean reading stands for at nbBits: the nearest multiple of
-// its step.
-int CodeLu(double lecture, int nbBits);
-
-// Box texts, in the locale's form with 2 decimals ("0,020 V (1,00 LSB)",
-// "2,00 LSB", "-3,00 %", "1 : 100"); the missing codes give their count and
-// at most the first five.
+// Box texts, in the locale's form with 2 decimals ("0,314 V (16 codes)",
+// "2,00 LSB", "-3,00 %", "1 : 100"); a figure the sweep cannot give shows
+// "–"; the missing codes give their count and at most the first five.
 QString TexteQuantum(const FiguresCaracteristique &figures, const QLocale &locale = QLocale());
-QString TexteLsb(double lsb, const QLocale &locale = QLocale());
-QString TextePourcent(double pourcent, const QLocale &locale = QLocale());
+QString TexteLsb(std::optional<double> lsb, const QLocale &locale = QLocale());
+QString TextePourcent(std::optional<double> pourcent, const QLocale &locale = QLocale());
 QString TexteCodesManquants(const std::vector<int> &codes, const QLocale &locale = QLocale());

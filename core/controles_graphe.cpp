@@ -7,13 +7,16 @@
 #include "core/impression.h"
 #include "core/twips.h"
 
+#include <QAction>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QProxyStyle>
+#include <QStyle>
 #include <QStyleOption>
 
 namespace {
@@ -47,14 +50,14 @@ public:
     }
 };
 
-TitreGraphe BoiteSurGraphe(const QWidget &boite, const QString &texte, const QWidget &graphe)
+} // namespace
+
+TitreGraphe TexteSurGraphe(const QWidget &boite, const QString &texte, const QWidget &graphe)
 {
     const QWidget *fenetre = graphe.window();
     const QPoint coin = graphe.mapFrom(fenetre, boite.mapTo(fenetre, QPoint())) - graphe.contentsRect().topLeft();
     return TitreGraphe{texte, QRect(coin, boite.size()), boite.font(), BordureTitre(boite.palette())};
 }
-
-} // namespace
 
 QLineEdit *CreerLigneEtat(QWidget *parent, const QRect &zone)
 {
@@ -92,14 +95,14 @@ std::optional<TitreGraphe> TitreDuGraphe(const QLineEdit &titre, const QWidget &
 {
     if (titre.text().isEmpty() || titre.text() == TexteInitialTitre)
         return std::nullopt;
-    return BoiteSurGraphe(titre, titre.text(), graphe);
+    return TexteSurGraphe(titre, titre.text(), graphe);
 }
 
 std::optional<TitreGraphe> LectureDuGraphe(const QPlainTextEdit &lecture, const QWidget &graphe)
 {
     if (lecture.isHidden())
         return std::nullopt;
-    return BoiteSurGraphe(lecture, lecture.toPlainText(), graphe);
+    return TexteSurGraphe(lecture, lecture.toPlainText(), graphe);
 }
 
 BandeauGraphe CreerBandeauGraphe(QWidget *graphe, int hauteurTwips)
@@ -133,6 +136,58 @@ BandeauGraphe CreerBandeauGraphe(QWidget *graphe, int hauteurTwips)
     imprimer->setToolTip(QStringLiteral("Imprimer la courbe"));
     imprimer->setEnabled(false);
     return {cadre, ligneEtat, mesure, arreter, imprimer};
+}
+
+namespace {
+
+QAction *AjouterExport(QWidget &fenetre, QMenu *menu, const QString &nom, const QString &texte)
+{
+    QAction *item = menu->addAction(texte);
+    item->setObjectName(nom);
+    // Also on the window, so that its shortcut works while the menu is closed.
+    fenetre.addAction(item);
+    return item;
+}
+
+} // namespace
+
+MenuExport CreerMenuExport(QWidget &fenetre, const BandeauGraphe &bandeau)
+{
+    auto *bouton = new QPushButton(bandeau.cadre);
+    bouton->setObjectName(QStringLiteral("BoutonEnregistrer"));
+    bouton->setGeometry(RectTwips(8040, 600, 495, 495));
+    bouton->setIcon(fenetre.style()->standardIcon(QStyle::SP_DialogSaveButton));
+    bouton->setIconSize(QSize(16, 16));
+    bouton->setToolTip(QStringLiteral("Enregistrer ou copier les mesures"));
+    // Tab follows the strip from left to right.
+    QWidget::setTabOrder(bandeau.arreter, bouton);
+    QWidget::setTabOrder(bouton, bandeau.imprimer);
+
+    auto *menu = new QMenu(bouton);
+    menu->setObjectName(QStringLiteral("MenuEnregistrer"));
+    QObject::connect(bouton, &QPushButton::clicked, menu,
+                     [bouton, menu] { menu->popup(bouton->mapToGlobal(QPoint(0, bouton->height()))); });
+    MenuExport menuExport{bouton, menu, nullptr, nullptr, nullptr, nullptr};
+    menuExport.enregistrerMesures = AjouterExport(fenetre, menu, QStringLiteral("EnregistrerMesures"),
+                                                  QStringLiteral("Enregistrer les mesures..."));
+    menuExport.enregistrerMesures->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    menuExport.copierMesures =
+        AjouterExport(fenetre, menu, QStringLiteral("CopierMesures"), QStringLiteral("Copier les mesures"));
+    menuExport.copierMesures->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    menu->addSeparator();
+    menuExport.enregistrerGraphique = AjouterExport(fenetre, menu, QStringLiteral("EnregistrerGraphique"),
+                                                    QStringLiteral("Enregistrer le graphique..."));
+    menuExport.copierGraphique =
+        AjouterExport(fenetre, menu, QStringLiteral("CopierGraphique"), QStringLiteral("Copier le graphique"));
+    ActiverExport(menuExport, false);
+    return menuExport;
+}
+
+void ActiverExport(const MenuExport &menuExport, bool actif)
+{
+    menuExport.bouton->setEnabled(actif);
+    for (QAction *item : menuExport.menu->actions())
+        item->setEnabled(actif);
 }
 
 void ImprimerSousTitre(QWidget &fenetre, QLineEdit &titre, QWidget &bandeau)

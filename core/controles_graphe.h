@@ -5,8 +5,10 @@
 #include <QRect>
 #include <optional>
 
+class QAction;
 class QFrame;
 class QLineEdit;
+class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QWidget;
@@ -27,6 +29,10 @@ QLineEdit *CreerTitre(QWidget *parent, const QRect &zone);
 // only once it holds a title of the user's, not its initial text.
 std::optional<TitreGraphe> TitreDuGraphe(const QLineEdit &titre, const QWidget &graphe);
 
+// A text laid over the graph where a widget of the window stands, as a
+// picture of the graph carries it.
+TitreGraphe TexteSurGraphe(const QWidget &zone, const QString &texte, const QWidget &graphe);
+
 // The cursors' readout as a picture of the graph carries it: only while shown.
 std::optional<TitreGraphe> LectureDuGraphe(const QPlainTextEdit &lecture, const QWidget &graphe);
 // The strip over the graph of a measuring window, hidden on the printed
@@ -40,6 +46,20 @@ struct BandeauGraphe {
     QPushButton *imprimer;
 };
 BandeauGraphe CreerBandeauGraphe(QWidget *graphe, int hauteurTwips);
+
+// The strip's save button, "BoutonEnregistrer", left of the printer, and
+// its menu: save and copy the measurements (Ctrl+S, Ctrl+C), then the graph.
+// All disabled until there is something to keep.
+struct MenuExport {
+    QPushButton *bouton;
+    QMenu *menu;
+    QAction *enregistrerMesures;
+    QAction *copierMesures;
+    QAction *enregistrerGraphique;
+    QAction *copierGraphique;
+};
+MenuExport CreerMenuExport(QWidget &fenetre, const BandeauGraphe &bandeau);
+void ActiverExport(const MenuExport &menuExport, bool actif);
 
 // Asks for a title and prints the window with it in place of the strip of
 // buttons, then puts the strip back.

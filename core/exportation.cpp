@@ -51,6 +51,27 @@ QString DemanderCheminEnregistrement(QWidget *parent, const QString &titre, cons
     return chemin + QLatin1Char('.') + filtres.value(indice).extension;
 }
 
+const QList<FiltreFichier> &FiltresMesures()
+{
+    static const QList<FiltreFichier> filtres = {
+        {QStringLiteral("Mesures CSV"), QStringLiteral("csv")},
+        {QStringLiteral("Texte"), QStringLiteral("txt")},
+    };
+    return filtres;
+}
+
+const QList<FiltreFichier> &FiltresGraphique()
+{
+    static const QList<FiltreFichier> filtres = {
+        {QStringLiteral("Image PNG"), QStringLiteral("png")},
+#ifdef MIVOR_SVG
+        {QStringLiteral("Image SVG"), QStringLiteral("svg")},
+#endif
+        {QStringLiteral("Document PDF"), QStringLiteral("pdf")},
+    };
+    return filtres;
+}
+
 bool EcrireOuSignaler(const QString &chemin, const QByteArray &contenu)
 {
     QString raison;

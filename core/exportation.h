@@ -17,6 +17,10 @@ struct FiltreFichier {
     QString extension;
 };
 
+// The kinds of file measurements and graph pictures are saved as.
+const QList<FiltreFichier> &FiltresMesures();
+const QList<FiltreFichier> &FiltresGraphique();
+
 // Asks where to save, starting in the user's documents folder with the name
 // proposed. A name without one of the offered extensions gets that of the
 // kind chosen. Empty when the user cancels.

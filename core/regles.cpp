@@ -45,7 +45,17 @@ std::array<QString, 8> RemplirBits(int valeur)
 
 int MasqueResolution(int nbBits)
 {
-    return 256 - (1 << (8 - nbBits));
+    return 256 - PasResolution(nbBits);
+}
+
+int PasResolution(int nbBits)
+{
+    return 1 << (8 - nbBits);
+}
+
+int CodeResolution(int lecture, int nbBits)
+{
+    return lecture >> (8 - nbBits);
 }
 
 QString LibelleBits(int nbBits)

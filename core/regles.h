@@ -22,6 +22,13 @@ std::array<QString, 8> RemplirBits(int valeur);
 // The byte whose top nbBits bits are set: 128 for 1 bit ... 255 for 8.
 int MasqueResolution(int nbBits);
 
+// One step of an nbBits converter in 8-bit codes: 2^(8 - nbBits).
+int PasResolution(int nbBits);
+
+// An 8-bit reading as an nbBits converter gives it: its top nbBits bits, as
+// a code from 0 to 2^nbBits - 1.
+int CodeResolution(int lecture, int nbBits);
+
 // " bit" for one bit, " bits" otherwise.
 QString LibelleBits(int nbBits);
 

@@ -135,7 +135,8 @@ FenetreMenu::FenetreMenu()
                                           &FenetreMenu::AttribuerPorts_Click);
     Cvna = menuBar()->addAction(QStringLiteral("Conversion Numérique-Analogique"), this, &FenetreMenu::Cvna_Click);
     Can = menuBar()->addAction(QStringLiteral("Conversion Analogique-Numérique"), this, &FenetreMenu::Can_Click);
-    Carac = menuBar()->addAction(QStringLiteral("Caractéristique"), this, &FenetreMenu::Carac_Click);
+    Analyse = menuBar()->addMenu(QStringLiteral("Analyse"));
+    Carac = Analyse->addAction(QStringLiteral("Caractéristique de transfert..."), this, &FenetreMenu::Carac_Click);
     AideEnLigne = menuBar()->addAction(QStringLiteral("Aide"), this, &FenetreMenu::AideEnLigne_Click);
     Apropos = menuBar()->addAction(QStringLiteral("A propos..."), this, &FenetreMenu::Apropos_Click);
     Quitte = menuBar()->addAction(QStringLiteral("Quitter"), this, &FenetreMenu::Quitte_Click);

@@ -12,6 +12,7 @@ class Curseur;
 class QAction;
 class QDialog;
 class QLabel;
+class QMenu;
 class QToolButton;
 class QLineEdit;
 
@@ -63,6 +64,7 @@ public:
     QAction *AttribuerPorts = nullptr;
     QAction *Cvna = nullptr;
     QAction *Can = nullptr;
+    QMenu *Analyse = nullptr;
     QAction *Carac = nullptr;
     QAction *AideEnLigne = nullptr;
     QAction *Apropos = nullptr;

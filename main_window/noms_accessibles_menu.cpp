@@ -6,6 +6,7 @@
 #include <QAccessibleWidget>
 #include <QAction>
 #include <QLineEdit>
+#include <QMenu>
 #include <QToolButton>
 
 namespace {
@@ -72,6 +73,7 @@ void DonnerNomsObjets(FenetreMenu &fenetre)
         {fenetre.AttribuerPorts, "AttribuerPorts"},
         {fenetre.Cvna, "Cvna"},
         {fenetre.Can, "Can"},
+        {fenetre.Analyse, "Analyse"},
         {fenetre.Carac, "Carac"},
         {fenetre.AideEnLigne, "AideEnLigne"},
         {fenetre.Apropos, "Apropos"},

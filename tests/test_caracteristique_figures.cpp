@@ -1,54 +1,43 @@
 #include "core/caracteristique.h"
+#include "support/boucle_pannes.h"
 
 #include <QTest>
-#include <algorithm>
 #include <cmath>
 #include <functional>
 
 namespace {
 
-using Transfert = std::function<double(int code)>;
 using Points = std::vector<PointCaracteristique>;
+using Lecture = std::function<int(int code)>;
 
-Points Balayer(int nbBits, const Transfert &transfert)
+// A sweep whose every code reads the same value each time: the n-bit output
+// is the reading's top n bits.
+Points Balayer(int nbBits, const Lecture &lecture)
 {
-    const int masque = 256 - (1 << (8 - nbBits));
     Points points;
-    for (int code = 0; code < 256; code += 1 << (8 - nbBits))
-        points.push_back({code, static_cast<double>(static_cast<int>(transfert(code)) & masque)});
+    for (int code = 0; code < 256; ++code) {
+        const int lue = lecture(code);
+        points.push_back({code, double(lue), double(lue >> (8 - nbBits))});
+    }
     return points;
 }
 
-int Borne(long x)
+Points BalayerPanne(int nbBits, const PanneBoucle &panne)
 {
-    return static_cast<int>(std::clamp<long>(x, 0, 255));
+    return Balayer(nbBits, [&](int code) { return panne.Lecture(code); });
 }
 
-// The figures worked out from their definitions, independently of the code
-// under test: the end-point line through the first and last points, DAC
-// codes counted per ADC code, ADC codes never read.
-struct Attendu {
-    double decalage, gain, nld, nli;
-    std::vector<int> manquants;
-};
-
-Attendu Calculer(const Points &points, int nbBits)
+QList<int> Liste(const std::vector<int> &codes)
 {
-    const int pas = 1 << (8 - nbBits);
-    const double x0 = points.front().code, y0 = points.front().lecture;
-    const double x1 = points.back().code, y1 = points.back().lecture;
-    const double pente = (y1 - y0) / (x1 - x0);
-    Attendu a{y0 - pente * x0, 100 * (pente - 1), 0, 0, {}};
-    for (const auto &p : points)
-        a.nli = std::max(a.nli, std::fabs(p.lecture - (y0 + pente * (p.code - x0))));
-    for (int adc = static_cast<int>(y0) + pas; adc < static_cast<int>(y1); adc += pas) {
-        const auto lus = std::count_if(points.begin(), points.end(),
-                                       [&](const PointCaracteristique &p) { return p.lecture == adc; });
-        a.nld = std::max(a.nld, std::fabs(lus / 1.0 - 1));
-        if (lus == 0)
-            a.manquants.push_back(adc);
-    }
-    return a;
+    return QList<int>(codes.begin(), codes.end());
+}
+
+// A figure the sweep cannot give is -1 in the tables.
+constexpr double Aucune = -1;
+
+double Ou(std::optional<double> figure)
+{
+    return figure.value_or(Aucune);
 }
 
 } // namespace
@@ -58,83 +47,156 @@ Q_DECLARE_METATYPE(Points)
 class TestCaracteristiqueFigures : public QObject {
     Q_OBJECT
 private slots:
-    void codesBalayes_data();
-    void codesBalayes();
+    void moyenne_data();
+    void moyenne();
+    void transition_data();
+    void transition();
     void figures_data();
     void figures();
+    void ecartsParCode();
     void pasDeBoucle_data();
     void pasDeBoucle();
     void textes();
 };
 
-void TestCaracteristiqueFigures::codesBalayes_data()
+// Each reading is masked before the mean: the mean n-bit code is not the
+// code of the mean reading.
+void TestCaracteristiqueFigures::moyenne_data()
 {
     QTest::addColumn<int>("nbBits");
-    QTest::addColumn<QList<int>>("attendus");
-    QTest::newRow("1 bit") << 1 << QList<int>{0, 128};
-    QTest::newRow("3 bits") << 3 << QList<int>{0, 32, 64, 96, 128, 160, 192, 224};
-    QList<int> tous;
-    for (int i = 0; i < 256; ++i)
-        tous << i;
-    QTest::newRow("8 bits") << 8 << tous;
+    QTest::addColumn<QList<int>>("lectures");
+    QTest::addColumn<double>("lecture");
+    QTest::addColumn<double>("sortie");
+    QTest::newRow("8 bits") << 8 << QList<int>{99, 101, 100, 102} << 100.5 << 100.5;
+    // 15, 16, 17, 32 read 0, 1, 1, 2 at 4 bits; their mean, 20, reads 1.
+    QTest::newRow("4 bits") << 4 << QList<int>{15, 16, 17, 32} << 20.0 << 1.0;
+    QTest::newRow("1 bit") << 1 << QList<int>{127, 128, 255} << 170.0 << 2.0 / 3;
 }
 
-void TestCaracteristiqueFigures::codesBalayes()
+void TestCaracteristiqueFigures::moyenne()
 {
     QFETCH(int, nbBits);
-    QFETCH(QList<int>, attendus);
-    const std::vector<int> codes = CodesBalayes(nbBits);
-    QCOMPARE(QList<int>(codes.begin(), codes.end()), attendus);
+    QFETCH(QList<int>, lectures);
+    QFETCH(double, lecture);
+    QFETCH(double, sortie);
+    MoyenneCode moyenne(42, nbBits);
+    for (const int lue : lectures)
+        moyenne.Ajouter(lue);
+    QCOMPARE(moyenne.Nombre(), lectures.size());
+    QCOMPARE(moyenne.Point().code, 42);
+    QCOMPARE(moyenne.Point().lecture, lecture);
+    QCOMPARE(moyenne.Point().sortie, sortie);
 }
 
+void TestCaracteristiqueFigures::transition_data()
+{
+    QTest::addColumn<Points>("points");
+    QTest::addColumn<int>("k");
+    QTest::addColumn<double>("attendue");
+    const Points ideal = BalayerPanne(8, {});
+    QTest::newRow("ideale, code 1") << ideal << 1 << 0.5;
+    QTest::newRow("ideale, code 200") << ideal << 200 << 199.5;
+    // Reading 3 high: 0 already reads 3, 252 reads 255.
+    const Points haut = BalayerPanne(8, {3, 1, -1});
+    QTest::newRow("sous le debut") << haut << 3 << Aucune;
+    QTest::newRow("premiere dedans") << haut << 4 << 0.5;
+    const Points bas = BalayerPanne(8, {-3, 1, -1});
+    QTest::newRow("jamais atteinte") << bas << 253 << Aucune;
+    // A mean exactly at k - 1/2 counts as reaching k.
+    QTest::newRow("au seuil") << Points{{0, 0, 0}, {1, 0.5, 0.5}, {2, 1, 1}} << 1 << 0.5;
+    // Not monotonic: half-way between the last below and the first above.
+    QTest::newRow("non monotone") << Points{{0, 0, 0}, {1, 2, 2}, {2, 0, 0}, {3, 2, 2}} << 1 << 1.5;
+}
+
+void TestCaracteristiqueFigures::transition()
+{
+    QFETCH(Points, points);
+    QFETCH(int, k);
+    QFETCH(double, attendue);
+    QCOMPARE(Transition(points, k).value_or(Aucune), attendue);
+}
+
+// The figures worked out by hand from the loop's model, the transitions'
+// definition and the end-point line.
 void TestCaracteristiqueFigures::figures_data()
 {
     QTest::addColumn<int>("nbBits");
-    QTest::addColumn<Points>("points");
-    // Hand-worked figures, beside the ones computed from the definitions.
+    QTest::addColumn<PanneBoucle>("panne");
     QTest::addColumn<double>("decalage");
     QTest::addColumn<double>("gain");
+    QTest::addColumn<double>("nld");
+    QTest::addColumn<double>("nli");
     QTest::addColumn<QList<int>>("manquants");
 
-    QTest::newRow("ideal") << 8 << Balayer(8, [](int c) { return c; }) << 0.0 << 0.0 << QList<int>{};
-    // 0 reads 2, 253 and beyond read 255: the line from (0, 2) to (255, 255).
-    QTest::newRow("decalage +2") << 8 << Balayer(8, [](int c) { return Borne(c + 2); }) << 2.0
-                                 << 100.0 * (253.0 / 255.0 - 1) << QList<int>{};
-    // 255 reads round(247.35) = 247.
-    QTest::newRow("gain 0,97") << 8 << Balayer(8, [](int c) { return Borne(std::lround(0.97 * c)); }) << 0.0
-                               << 100.0 * (247.0 / 255.0 - 1) << QList<int>{};
-    QTest::newRow("code 100 manquant") << 8 << Balayer(8, [](int c) { return c == 100 ? 99 : c; }) << 0.0 << 0.0
-                                       << QList<int>{100};
-    QTest::newRow("3 bits") << 3 << Balayer(3, [](int c) { return c; }) << 0.0 << 0.0 << QList<int>{};
-    // At 3 bits +20 LSB lifts 224 into the top step: the end-point line
-    // rises 224 over 224, and 0 reads 0 (20 AND 224).
-    QTest::newRow("3 bits, decalage +20") << 3 << Balayer(3, [](int c) { return Borne(c + 20); }) << 0.0 << 0.0
-                                          << QList<int>{};
-    QTest::newRow("3 bits, decalage +40") << 3 << Balayer(3, [](int c) { return Borne(c + 40); }) << 32.0
-                                          << 100.0 * (192.0 / 224.0 - 1) << QList<int>{};
+    QTest::newRow("ideale 8 bits") << 8 << PanneBoucle{} << 0.0 << 0.0 << 0.0 << 0.0 << QList<int>{};
+    QTest::newRow("ideale 3 bits") << 3 << PanneBoucle{} << 0.0 << 0.0 << 0.0 << 0.0 << QList<int>{};
+    // One transition only: the offset, nothing else.
+    QTest::newRow("ideale 1 bit") << 1 << PanneBoucle{} << 0.0 << Aucune << Aucune << Aucune << QList<int>{};
+    // T(4) = 0.5 where 3.5 is ideal; T(255) = 251.5: the slope is 1.
+    QTest::newRow("decalage=3") << 8 << PanneBoucle{3, 1, -1} << 3.0 << 0.0 << 0.0 << 0.0 << QList<int>{};
+    QTest::newRow("decalage=-3") << 8 << PanneBoucle{-3, 1, -1} << -3.0 << 0.0 << 0.0 << 0.0 << QList<int>{};
+    // T(1) = 16.5 where 15.5 is ideal: 1/16 LSB at 4 bits.
+    QTest::newRow("decalage=-1 a 4 bits")
+        << 4 << PanneBoucle{-1, 1, -1} << -0.0625 << 0.0 << 0.0 << 0.0 << QList<int>{};
+    // T(1) = 0.5, T(247) = 254.5: 246 / 254 - 1. Where 0.97 c crosses a
+    // half, two codes read one value (DNL +1); the INL is largest at T(243)
+    // = 249.5, against 0.5 + 242 x 254 / 246 on the line: -107/123.
+    QTest::newRow("gain=0.97") << 8 << PanneBoucle{0, 0.97, -1} << 0.0 << 100.0 * (246.0 / 254 - 1) << 1.0
+                               << 107.0 / 123 << QList<int>{};
+    // T(1) = 0.5, T(255) = 247.5: 254 / 247 - 1; round(1.03 c) skips 17,
+    // 51, 86, 120, 154, 189 and 223. INL at T(224) = 216.5 against 0.5 +
+    // 223 x 247 / 254: -217/254.
+    QTest::newRow("gain=1.03") << 8 << PanneBoucle{0, 1.03, -1} << 0.0 << 100.0 * (254.0 / 247 - 1) << 1.0
+                               << 217.0 / 254 << QList<int>{17, 51, 86, 120, 154, 189, 223};
+    // round(1.1 c) skips 5 (4.4 -> 4, 5.5 -> 6), then one code every 11:
+    // no code is read twice, so no DNL above 0. T(255) = 231.5; INL at
+    // T(248) = 224.5 against 0.5 + 247 x 231 / 254: -161/254.
+    QList<int> sautes;
+    for (int code = 5; code < 255; code += 11)
+        sautes << code;
+    QTest::newRow("gain=1.1") << 8 << PanneBoucle{0, 1.1, -1} << 0.0 << 100.0 * (254.0 / 231 - 1) << 1.0
+                              << 161.0 / 254 << sautes;
+    // 128 reads 127: T(128) = T(129) = 128.5, T(127) = 126.5.
+    QTest::newRow("manquant=128") << 8 << PanneBoucle{0, 1, 128} << 0.0 << 0.0 << 1.0 << 1.0 << QList<int>{128};
+    // At 4 bits, 32 reading 31 only moves T(2) one DAC code: 17/16 - 1.
+    QTest::newRow("manquant=32 a 4 bits")
+        << 4 << PanneBoucle{0, 1, 32} << 0.0 << 0.0 << 0.0625 << 0.0625 << QList<int>{};
 }
 
 void TestCaracteristiqueFigures::figures()
 {
     QFETCH(int, nbBits);
-    QFETCH(Points, points);
+    QFETCH(PanneBoucle, panne);
     QFETCH(double, decalage);
     QFETCH(double, gain);
+    QFETCH(double, nld);
+    QFETCH(double, nli);
     QFETCH(QList<int>, manquants);
-    const Attendu attendu = Calculer(points, nbBits);
-    QCOMPARE(attendu.decalage, decalage);
-    QCOMPARE(attendu.gain, gain);
-    QCOMPARE(QList<int>(attendu.manquants.begin(), attendu.manquants.end()), manquants);
-
-    const auto figures = Figures(points, nbBits);
+    const auto figures = Figures(BalayerPanne(nbBits, panne), nbBits);
     QVERIFY(figures);
-    QCOMPARE(figures->quantumVolts, 5.0 / (1 << nbBits));
-    QCOMPARE(figures->quantumLsb, double(1 << (8 - nbBits)));
-    QCOMPARE(figures->decalageLsb, attendu.decalage);
-    QCOMPARE(figures->erreurGainPourcent, attendu.gain);
-    QCOMPARE(figures->nldMaxLsb, attendu.nld);
-    QCOMPARE(figures->nliMaxLsb, attendu.nli);
-    QCOMPARE(QList<int>(figures->codesManquants.begin(), figures->codesManquants.end()), manquants);
+    QCOMPARE(figures->pasCodes, 1 << (8 - nbBits));
+    QCOMPARE(figures->quantumVolts, float((1 << (8 - nbBits)) * 5.0 / 255));
+    QCOMPARE(Ou(figures->decalageLsb), decalage);
+    QVERIFY2(std::fabs(Ou(figures->erreurGainPourcent) - gain) < 1e-9,
+             qPrintable(QString::number(Ou(figures->erreurGainPourcent))));
+    QCOMPARE(Ou(figures->nldMaxLsb), nld);
+    QVERIFY2(std::fabs(Ou(figures->nliMaxLsb) - nli) < 1e-9, qPrintable(QString::number(Ou(figures->nliMaxLsb))));
+    QCOMPARE(Liste(figures->codesManquants), manquants);
+}
+
+// The deviations a datasheet plots, code by code, with their signs: a code
+// read by two DAC codes is +1, a missing one -1.
+void TestCaracteristiqueFigures::ecartsParCode()
+{
+    const auto figures = Figures(BalayerPanne(8, {0, 1, 128}), 8);
+    QVERIFY(figures);
+    QCOMPARE(figures->nld.size(), std::size_t(254));
+    QCOMPARE(figures->nld.front().code, 1);
+    for (const EcartCode &e : figures->nld)
+        QCOMPARE(e.lsb, e.code == 127 ? 1.0 : e.code == 128 ? -1.0 : 0.0);
+    QCOMPARE(figures->nli.size(), std::size_t(255));
+    for (const EcartCode &e : figures->nli)
+        QCOMPARE(e.lsb, e.code == 128 ? 1.0 : 0.0);
 }
 
 void TestCaracteristiqueFigures::pasDeBoucle_data()
@@ -142,14 +204,15 @@ void TestCaracteristiqueFigures::pasDeBoucle_data()
     QTest::addColumn<Points>("points");
     QTest::addColumn<bool>("reliee");
     QTest::newRow("boucle") << Balayer(8, [](int c) { return c; }) << true;
+    QTest::newRow("boucle a 1 bit") << Balayer(1, [](int c) { return c; }) << true;
     QTest::newRow("entree fixe") << Balayer(8, [](int) { return 77; }) << false;
     QTest::newRow("entree a zero") << Balayer(8, [](int) { return 0; }) << false;
     // A square wave that ignores the codes: correlation near 0.
     QTest::newRow("signal sans rapport") << Balayer(8, [](int c) { return (c / 3) % 2 ? 255 : 0; }) << false;
     // Half the range, then stuck: correlation about 0.87.
     QTest::newRow("bloquee a mi-course") << Balayer(8, [](int c) { return std::min(c, 64); }) << false;
-    QTest::newRow("bruitee mais suivie") << Balayer(8, [](int c) { return Borne(c + (c % 2 ? 6 : -6)); })
-                                         << true;
+    QTest::newRow("bruitee mais suivie")
+        << Balayer(8, [](int c) { return std::clamp(c + (c % 2 ? 6 : -6), 0, 255); }) << true;
 }
 
 void TestCaracteristiqueFigures::pasDeBoucle()
@@ -164,14 +227,20 @@ void TestCaracteristiqueFigures::textes()
 {
     const QLocale francais(QLocale::French, QLocale::France);
     const QLocale c = QLocale::c();
-    FiguresCaracteristique trois;
-    trois.quantumVolts = 0.625;
-    trois.quantumLsb = 32;
-    QCOMPARE(TexteQuantum(trois, francais), QStringLiteral("0,625 V (32,00 LSB)"));
-    QCOMPARE(TexteQuantum(trois, c), QStringLiteral("0.625 V (32.00 LSB)"));
+    FiguresCaracteristique quatre;
+    quatre.quantumVolts = float(16 * 5.0 / 255);
+    quatre.pasCodes = 16;
+    QCOMPARE(TexteQuantum(quatre, francais), QStringLiteral("0,314 V (16 codes)"));
+    QCOMPARE(TexteQuantum(quatre, c), QStringLiteral("0.314 V (16 codes)"));
+    FiguresCaracteristique huit;
+    huit.quantumVolts = float(5.0 / 255);
+    QCOMPARE(TexteQuantum(huit, francais), QStringLiteral("0,020 V (1 code)"));
     QCOMPARE(TexteLsb(1.984, francais), QStringLiteral("1,98 LSB"));
+    QCOMPARE(TexteLsb(-0.0625, francais), QStringLiteral("-0,06 LSB"));
     QCOMPARE(TexteLsb(-0.001, francais), QStringLiteral("0,00 LSB"));
+    QCOMPARE(TexteLsb(std::nullopt, francais), QStringLiteral("–"));
     QCOMPARE(TextePourcent(-3.137, francais), QStringLiteral("-3,14 %"));
+    QCOMPARE(TextePourcent(std::nullopt, francais), QStringLiteral("–"));
     QCOMPARE(TexteCodesManquants({}, francais), QStringLiteral("0"));
     QCOMPARE(TexteCodesManquants({100}, francais), QStringLiteral("1 : 100"));
     QCOMPARE(TexteCodesManquants({1, 2, 3, 4, 5, 6, 7}, francais), QStringLiteral("7 : 1, 2, 3, 4, 5…"));
