@@ -326,8 +326,8 @@ void FenetreCaracteristique::Dessiner(double echelleEcarts)
     ImageGraphe->DefinirCouleurAvantPlan(Noir);
     Graduer();
     ImageGraphe->Ligne(X(0), Y(0), X(DernierCode), Y(DernierCode), VertIdeal);
-    GraduerEcarts(QStringLiteral("NLD (LSB)"), ZeroNld, echelleEcarts);
-    GraduerEcarts(QStringLiteral("NLI (LSB)"), ZeroNli, echelleEcarts);
+    GraduerEcarts(Ecart::Nld, echelleEcarts);
+    GraduerEcarts(Ecart::Nli, echelleEcarts);
 }
 
 void FenetreCaracteristique::EcrireAligne(double x, double y, const QString &texte, Qt::Alignment alignement)
@@ -374,25 +374,28 @@ void FenetreCaracteristique::Graduer()
 
 // A small graph against the same codes: its zero line, its scale, and the
 // half-LSB lines a datasheet draws.
-void FenetreCaracteristique::GraduerEcarts(const QString &nom, double zero, double echelle)
+void FenetreCaracteristique::GraduerEcarts(Ecart ecart, double echelle)
 {
-    const double haut = zero - DemiHauteurEcarts, bas = zero + DemiHauteurEcarts;
+    const double zero = YEcart(ecart, 0, echelle);
+    const double haut = YEcart(ecart, echelle, echelle), bas = YEcart(ecart, -echelle, echelle);
     ImageGraphe->Ligne(X(0), haut, X(0), bas, Noir);
     ImageGraphe->Ligne(X(0), zero, X(DernierCode + 1), zero, Noir);
     for (int code = 0; code <= DernierCode + 1; code += CodesParGraduation)
         ImageGraphe->Ligne(X(code), zero, X(code), zero + 3, Noir);
     for (const double demi : {0.5, -0.5})
-        ImageGraphe->Ligne(X(0), YEcart(zero, demi, echelle), X(DernierCode + 1), YEcart(zero, demi, echelle),
+        ImageGraphe->Ligne(X(0), YEcart(ecart, demi, echelle), X(DernierCode + 1), YEcart(ecart, demi, echelle),
                            VertIdeal);
-    EcrireAligne(X(DernierCode + 1) + 4, YEcart(zero, 0.5, echelle), QStringLiteral("±½ LSB"),
+    EcrireAligne(X(DernierCode + 1) + 4, YEcart(ecart, 0.5, echelle), QStringLiteral("±½ LSB"),
                  Qt::AlignLeft | Qt::AlignVCenter);
     EcrireAligne(X(0) - 6, haut, FormeNombre(echelle), Qt::AlignRight | Qt::AlignVCenter);
     EcrireAligne(X(0) - 6, bas, FormeNombre(-echelle), Qt::AlignRight | Qt::AlignVCenter);
-    EcrireAligne(20, zero - 6, nom, Qt::AlignLeft | Qt::AlignVCenter);
+    EcrireAligne(20, zero - 6, ecart == Ecart::Nld ? QStringLiteral("NLD (LSB)") : QStringLiteral("NLI (LSB)"),
+                 Qt::AlignLeft | Qt::AlignVCenter);
 }
 
-double FenetreCaracteristique::YEcart(double zero, double lsb, double echelle)
+double FenetreCaracteristique::YEcart(Ecart ecart, double lsb, double echelle)
 {
+    const double zero = ecart == Ecart::Nld ? ZeroNld : ZeroNli;
     return zero - std::clamp(lsb / echelle, -1.0, 1.0) * DemiHauteurEcarts;
 }
 
@@ -410,30 +413,46 @@ void FenetreCaracteristique::BoutonMesure_Click()
 void FenetreCaracteristique::EnvoyerCode(int code)
 {
     m_moyenne = MoyenneCode(code, m_nbBits);
-    m_codeParti = false;
+    m_attente = Attente::Ligne;
+    m_aEcarter = 0;
     Liaison().EcrireOctet(static_cast<quint8>(code));
     TimerLecture->start();
     EcrireLigneEtat();
 }
 
-// Until the line has carried the code every reading predates it. Then those
-// already waiting are left out, and those that arrive within the settling
-// time, which a USB bridge may have held since before the DAC moved.
+// Until the line has carried the code every reading predates it. Then the
+// readings that arrive within the settling time are left out, as a USB
+// bridge may have held them since before the DAC moved. A reading is taken
+// to arrive when it is handled or, if the program was busy, before: at each
+// of the two instants, those already waiting go too.
 bool FenetreCaracteristique::LectureAvantLeCode()
 {
-    if (!m_codeParti) {
-        if (Liaison().OctetsEnAvance() > 0)
-            return true;
-        m_codeParti = true;
-        m_aEcarter = Liaison().OctetsEnAttenteEntree();
-        m_depuisLeCode.start();
-        return true;
-    }
     if (m_aEcarter > 0) {
         --m_aEcarter;
         return true;
     }
-    return m_depuisLeCode.elapsed() < StabilisationMs;
+    switch (m_attente) {
+    case Attente::Ligne:
+        if (Liaison().OctetsEnAvance() > 0)
+            return true;
+        m_depuisLeCode.start();
+        EcarterLesLecturesEnAttente(Attente::Stabilisation);
+        return true;
+    case Attente::Stabilisation:
+        if (m_depuisLeCode.elapsed() < StabilisationMs)
+            return true;
+        EcarterLesLecturesEnAttente(Attente::Lectures);
+        return true;
+    case Attente::Lectures:
+        break;
+    }
+    return false;
+}
+
+void FenetreCaracteristique::EcarterLesLecturesEnAttente(Attente suivante)
+{
+    m_attente = suivante;
+    m_aEcarter = Liaison().OctetsEnAttenteEntree();
 }
 
 void FenetreCaracteristique::MSComm1_OnComm()
@@ -526,12 +545,13 @@ void FenetreCaracteristique::DessinerEcarts(const FiguresCaracteristique &figure
     const int largeurBarre = std::max(1, static_cast<int>(pas * PixelsParCode / 2));
     for (const EcartCode &nld : figures.nld) {
         const double x = X((nld.code + 0.5) * pas);
-        ImageGraphe->Trait(x, ZeroNld, x, YEcart(ZeroNld, nld.lsb, echelle), Rouge, largeurBarre);
+        ImageGraphe->Trait(x, YEcart(Ecart::Nld, 0, echelle), x, YEcart(Ecart::Nld, nld.lsb, echelle), Rouge,
+                           largeurBarre);
     }
     for (std::size_t i = 0; i + 1 < figures.nli.size(); ++i) {
         const EcartCode &de = figures.nli[i], &a = figures.nli[i + 1];
-        ImageGraphe->Ligne(X(de.code * pas - 0.5), YEcart(ZeroNli, de.lsb, echelle), X(a.code * pas - 0.5),
-                           YEcart(ZeroNli, a.lsb, echelle), Rouge);
+        ImageGraphe->Ligne(X(de.code * pas - 0.5), YEcart(Ecart::Nli, de.lsb, echelle), X(a.code * pas - 0.5),
+                           YEcart(Ecart::Nli, a.lsb, echelle), Rouge);
     }
 }
 

@@ -64,6 +64,9 @@ public:
     // Where a code and a reading stand on the graph.
     static double X(double code);
     static double Y(double lecture);
+    // Where a DNL or INL in LSB stands on its graph, at the given scale.
+    enum class Ecart { Nld, Nli };
+    static double YEcart(Ecart ecart, double lsb, double echelle);
     // The picture the graph is saved and copied as.
     SourceGraphe Graphique();
 
@@ -121,10 +124,12 @@ private:
     void Dessiner(double echelleEcarts);
     void EcrireAligne(double x, double y, const QString &texte, Qt::Alignment alignement);
     void Graduer();
-    void GraduerEcarts(const QString &nom, double zero, double echelle);
-    static double YEcart(double zero, double lsb, double echelle);
+    void GraduerEcarts(Ecart ecart, double echelle);
     void EnvoyerCode(int code);
+    // Where the readings of the code under way stand.
+    enum class Attente { Ligne, Stabilisation, Lectures };
     bool LectureAvantLeCode();
+    void EcarterLesLecturesEnAttente(Attente suivante);
     void PointMesure();
     void DessinerMarche(const PointCaracteristique &point);
     void DessinerEcarts(const FiguresCaracteristique &figures);
@@ -142,7 +147,7 @@ private:
     bool m_balayageCommence = false;
     QDateTime m_debut;
     MoyenneCode m_moyenne{0, 8};
-    bool m_codeParti = false;
+    Attente m_attente = Attente::Ligne;
     qint64 m_aEcarter = 0;
     QElapsedTimer m_depuisLeCode;
     std::vector<PointCaracteristique> m_points;

@@ -66,6 +66,7 @@ private slots:
     void bitCliqueSurLesBroches();
     void generateurAVitesseMaximale();
     void caracteristiqueDuMicrologiciel();
+    void arretDuBalayage();
 
 private:
     QTemporaryDir m_dossier;
@@ -305,12 +306,36 @@ void TestBoitierAvr::caracteristiqueDuMicrologiciel()
     QCOMPARE(ecrits.mid(ecrits.size() - attendus.size()), attendus);
 
     const auto figures = Figures(fenetre.Points(), 8);
-    QVERIFY(figures);
-    QVERIFY2(std::abs(figures->decalageLsb) <= 1, qPrintable(fenetre.TextDecalage->text()));
+    QVERIFY(figures && figures->decalageLsb && figures->erreurGainPourcent && figures->nliMaxLsb);
+    QVERIFY2(std::abs(*figures->decalageLsb) <= 1, qPrintable(fenetre.TextDecalage->text()));
     // The gain error at full scale, in LSB.
-    QVERIFY2(std::abs(figures->erreurGainPourcent) * 2.55 <= 1, qPrintable(fenetre.TextErreurGain->text()));
-    QVERIFY2(figures->nliMaxLsb <= 1, qPrintable(fenetre.TextNli->text()));
+    QVERIFY2(std::abs(*figures->erreurGainPourcent) * 2.55 <= 1, qPrintable(fenetre.TextErreurGain->text()));
+    QVERIFY2(*figures->nliMaxLsb <= 1, qPrintable(fenetre.TextNli->text()));
     QCOMPARE(fenetre.TextDecalage->text(), TexteLsb(figures->decalageLsb));
+    DechargerCaracteristique();
+}
+
+// On a line that carries a byte a millisecond, Arrêter ends the sweep within
+// the code under way: the last code sent is that one, then the output value.
+void TestBoitierAvr::arretDuBalayage()
+{
+    const QString journal = m_dossier.filePath(QStringLiteral("arret.log"));
+    BoitierAvr boucle({"--entree", "boucle", "--journal", journal});
+    qputenv("MIVOR_COM1", boucle.Esclave().toLocal8Bit());
+    Menu().COM1_Click();
+    FenetreCaracteristique &fenetre = Caracteristique();
+    fenetre.Lectures16->trigger();
+    const auto avant = ValeursJournal(journal).size();
+    fenetre.BoutonMesure->click();
+    QTRY_VERIFY_WITH_TIMEOUT(fenetre.Points().size() >= 10, 4 * DelaiMs);
+    fenetre.BoutonAnnulStop->click();
+    const int mesures = static_cast<int>(fenetre.Points().size());
+    QList<int> attendus;
+    for (int code = 0; code <= mesures; ++code)
+        attendus << code;
+    attendus << EtatCommun.ValeurSortie;
+    QTRY_VERIFY_WITH_TIMEOUT(ValeursJournal(journal).size() >= avant + attendus.size(), DelaiMs);
+    QCOMPARE(ValeursJournal(journal).mid(avant), attendus);
     DechargerCaracteristique();
 }
 

@@ -1,126 +1,36 @@
-#include "caracteristique/fenetre_caracteristique.h"
 #include "core/etat_commun.h"
-#include "core/impression.h"
 #include "core/fenetres.h"
-#include "core/kestal.h"
+#include "core/impression.h"
 #include "core/surface_graphe.h"
 #include "main_window/fenetre_menu.h"
+#include "support/banc_caracteristique.h"
 #include "support/modal.h"
 #include "support/pdf.h"
-#include "support/processus_boitier.h"
 #include "support/pseudo_terminal.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSet>
-#include <QTemporaryDir>
 #include <QTest>
-#include <algorithm>
-#include <cmath>
-#include <memory>
+#include <functional>
 
 namespace {
 
-constexpr int DelaiMs = 20000;
 const QRgb RougeMesure = qRgb(255, 0, 0) & RGB_MASK;
 
-// The simulated box, logging every byte it receives, on Com1.
-class Boitier {
-public:
-    explicit Boitier(const QString &entree) : Boitier(QStringList{"--entree", entree}) {}
-
-    explicit Boitier(const QStringList &arguments)
-        : m_journal(m_dossier.filePath(QStringLiteral("journal"))),
-          m_processus(qEnvironmentVariable("MIVOR_BOITIER"), arguments + QStringList{"--journal", m_journal})
-    {
-        qputenv("MIVOR_COM1", m_processus.Esclave().toLocal8Bit());
-        Menu().COM1_Click();
-    }
-
-    QList<int> Octets() const
-    {
-        QList<int> octets;
-        for (const QString &ligne : LignesJournal(m_journal))
-            octets << ligne.section(u' ', 1, 1).toInt();
-        return octets;
-    }
-
-private:
-    QTemporaryDir m_dossier;
-    QString m_journal;
-    ProcessusBoitier m_processus;
-};
-
-// What the faulty loop reads for a code, as the box programs document it.
-struct Panne {
-    int decalage = 0;
-    double gain = 1;
-    int manquant = -1;
-
-    int Lecture(int code) const
-    {
-        const long lue = std::clamp(std::lround(gain * code) + decalage, 0L, 255L);
-        return lue == manquant ? manquant - 1 : static_cast<int>(lue);
-    }
-};
-
-// The figures by their definitions at 8 bits: the end-point line, DAC codes
-// counted per ADC code, ADC codes never read.
-struct Attendu {
-    double decalage = 0, gain = 0, nld = 0, nli = 0;
-    QList<int> manquants;
-};
-
-Attendu Calculer(const Panne &panne)
-{
-    const double y0 = panne.Lecture(0), y1 = panne.Lecture(255);
-    const double pente = (y1 - y0) / 255;
-    Attendu a;
-    a.decalage = y0;
-    a.gain = 100 * (pente - 1);
-    QList<int> lues;
-    for (int code = 0; code < 256; ++code) {
-        lues << panne.Lecture(code);
-        a.nli = std::max(a.nli, std::fabs(panne.Lecture(code) - (y0 + pente * code)));
-    }
-    for (int adc = static_cast<int>(y0) + 1; adc < static_cast<int>(y1); ++adc) {
-        a.nld = std::max(a.nld, std::fabs(lues.count(adc) - 1.0));
-        if (!lues.contains(adc))
-            a.manquants << adc;
-    }
-    return a;
-}
-
-bool FinitPar(const QList<int> &octets, const QList<int> &fin)
-{
-    return octets.size() >= fin.size() && octets.mid(octets.size() - fin.size()) == fin;
-}
-
-double Nombre(const QLineEdit *boite)
-{
-    return boite->text().section(u' ', 0, 0).toDouble();
-}
-
-FenetreCaracteristique &Fenetre()
-{
-    return Caracteristique();
-}
-
-void Mesurer()
-{
-    Fenetre().BoutonMesure->click();
-    QTRY_VERIFY_WITH_TIMEOUT(!Fenetre().MesureEnCours(), DelaiMs);
-}
-
-// The heights of the red treads, one per step of the staircase.
+// The heights of the red treads of the staircase, one per step.
 QSet<int> HauteursRouges()
 {
     const QImage &image = Fenetre().ImageGraphe->Image();
     QSet<int> hauteurs;
-    for (int y = 0; y < image.height(); ++y)
+    const int basEscalier = static_cast<int>(FenetreCaracteristique::Y(0)) + 1;
+    for (int y = 0; y < basEscalier; ++y)
         for (int x = 0; x < image.width(); ++x)
             if ((image.pixel(x, y) & RGB_MASK) == RougeMesure)
                 hauteurs.insert(y);
@@ -132,9 +42,18 @@ QString LigneEtat(const QString &bits, const QString &lectures)
     return QStringLiteral("Port: Com1    Résolution: ") + bits + QStringLiteral("    Moyenne: ") + lectures;
 }
 
+// Whether the graph has red between two codes at that height.
+bool RougeEntre(double codeDe, double codeA, double y)
+{
+    for (double x = FenetreCaracteristique::X(codeDe); x <= FenetreCaracteristique::X(codeA); x += 0.5)
+        if (Fenetre().ImageGraphe->Couleur(x, y) == RougeMesure)
+            return true;
+    return false;
+}
+
 } // namespace
 
-Q_DECLARE_METATYPE(Panne)
+Q_DECLARE_METATYPE(std::function<void()>)
 
 class TestCaracteristique : public QObject {
     Q_OBJECT
@@ -143,13 +62,14 @@ private slots:
     void init();
     void ouverture();
     void reglages();
-    void figuresDesPannes_data();
-    void figuresDesPannes();
-    void troisBitsHuitMarches();
+    void escalierEtEcarts();
     void arretEnCoursDeMesure();
+    void autresFins_data();
+    void autresFins();
     void sansBoucle_data();
     void sansBoucle();
     void boitierMuet();
+    void copies();
     void impressionSousUnTitre();
     void entreeLanceLaMesure();
 
@@ -162,7 +82,7 @@ void TestCaracteristique::initTestCase()
     QVERIFY(m_sansBoitier.EstPret());
     qputenv("MIVOR_COM1", m_sansBoitier.CheminEsclave().toLocal8Bit());
     Main();
-    EtatCommun.ValeurSortie = 37;
+    EtatCommun.ValeurSortie = ValeurSortieTests;
 }
 
 void TestCaracteristique::init()
@@ -183,15 +103,25 @@ void TestCaracteristique::ouverture()
     QVERIFY(f.BoutonMesure->isEnabled());
     QVERIFY(!f.BoutonAnnulStop->isEnabled());
     QVERIFY(!f.BoutonImprimer->isEnabled());
+    QVERIFY(!f.BoutonEnregistrer->isEnabled());
     QVERIFY(f.TextTitre->isHidden());
     // The ideal line in green from (0, 0) to (255, 255).
     for (const int code : {0, 100, 200})
         QCOMPARE(f.ImageGraphe->Couleur(f.X(code), f.Y(code)), qRgb(0, 128, 0) & RGB_MASK);
     QVERIFY(HauteursRouges().isEmpty());
-    QCOMPARE(Menu().Carac->text(), QStringLiteral("Caractéristique"));
+
+    // The command in a menu of its own where the bar had it, and the bar at
+    // the window's own size.
+    QCOMPARE(Menu().Analyse->title(), QStringLiteral("Analyse"));
+    QCOMPARE(Menu().Analyse->actions(), QList<QAction *>{Menu().Carac});
+    QCOMPARE(Menu().Carac->text(), QStringLiteral("Caractéristique de transfert..."));
     const QList<QAction *> barre = Menu().menuBar()->actions();
-    QCOMPARE(barre.indexOf(Menu().Carac), barre.indexOf(Menu().Can) + 1);
-    QCOMPARE(barre.indexOf(Menu().AideEnLigne), barre.indexOf(Menu().Carac) + 1);
+    QCOMPARE(barre.indexOf(Menu().Analyse->menuAction()), barre.indexOf(Menu().Can) + 1);
+    QCOMPARE(barre.indexOf(Menu().AideEnLigne), barre.indexOf(Menu().Analyse->menuAction()) + 1);
+    // Every entry fits the window, in a larger font than the 7 points the
+    // bar came down to with the command on it.
+    QVERIFY(Menu().menuBar()->sizeHint().width() <= Menu().width());
+    QVERIFY2(Menu().menuBar()->font().pointSizeF() >= 7.75, qPrintable(Menu().menuBar()->font().toString()));
 }
 
 void TestCaracteristique::reglages()
@@ -208,144 +138,163 @@ void TestCaracteristique::reglages()
         QCOMPARE(item->isChecked(), item == f.Lecture1);
 }
 
-void TestCaracteristique::figuresDesPannes_data()
+// At 3 bits, eight treads of 32 codes; under them, a missing code's DNL bars
+// (+1 below it, -1 at it) on a scale of 2 LSB, and nothing elsewhere.
+void TestCaracteristique::escalierEtEcarts()
 {
-    QTest::addColumn<QString>("entree");
-    QTest::addColumn<Panne>("panne");
-    QTest::newRow("boucle") << "boucle" << Panne{};
-    QTest::newRow("decalage=2") << "boucle:decalage=2" << Panne{2, 1, -1};
-    QTest::newRow("decalage=-3") << "boucle:decalage=-3" << Panne{-3, 1, -1};
-    QTest::newRow("gain=0.97") << "boucle:gain=0.97" << Panne{0, 0.97, -1};
-    QTest::newRow("manquant=100") << "boucle:manquant=100" << Panne{0, 1, 100};
-    QTest::newRow("combinees") << "boucle:gain=0.9,decalage=5,manquant=50" << Panne{5, 0.9, 50};
-}
-
-// The whole sweep on the simulated box: every code once in increasing order,
-// then the output value back; the figures as their definitions give them.
-void TestCaracteristique::figuresDesPannes()
-{
-    QFETCH(QString, entree);
-    QFETCH(Panne, panne);
-    Boitier boitier(entree);
-    Mesurer();
-    FenetreCaracteristique &f = Fenetre();
-    QVERIFY2(f.BoutonImprimer->isEnabled(), qPrintable(f.TextPort->text()));
-    QCOMPARE(static_cast<int>(f.Points().size()), 256);
-
-    QList<int> attendus;
-    for (int code = 0; code < 256; ++code)
-        attendus << code;
-    attendus << EtatCommun.ValeurSortie;
-    QTRY_VERIFY_WITH_TIMEOUT(FinitPar(boitier.Octets(), attendus), DelaiMs);
-
-    const Attendu a = Calculer(panne);
-    QCOMPARE(f.TextQuantum->text(), QStringLiteral("0.020 V (1.00 LSB)"));
-    QVERIFY2(std::fabs(Nombre(f.TextDecalage) - a.decalage) <= 0.1, qPrintable(f.TextDecalage->text()));
-    QVERIFY2(std::fabs(Nombre(f.TextErreurGain) - a.gain) <= 0.1, qPrintable(f.TextErreurGain->text()));
-    QVERIFY2(std::fabs(Nombre(f.TextNld) - a.nld) <= 0.1, qPrintable(f.TextNld->text()));
-    QVERIFY2(std::fabs(Nombre(f.TextNli) - a.nli) <= 0.1, qPrintable(f.TextNli->text()));
-    QVERIFY(f.TextDecalage->text().endsWith(QStringLiteral(" LSB")));
-    QVERIFY(f.TextErreurGain->text().endsWith(QStringLiteral(" %")));
-    QStringList manquants;
-    for (const int code : a.manquants.mid(0, 5))
-        manquants << QString::number(code);
-    const QString texteManquants = a.manquants.isEmpty()
-                                       ? QStringLiteral("0")
-                                       : QStringLiteral("%1 : %2").arg(a.manquants.size()).arg(manquants.join(u", "));
-    QVERIFY2(f.TextCodesManquants->text().startsWith(texteManquants), qPrintable(f.TextCodesManquants->text()));
-    QVERIFY(f.TextPort->text().endsWith(QStringLiteral("Mesure:  256 / 256")));
-}
-
-void TestCaracteristique::troisBitsHuitMarches()
-{
-    Boitier boitier(QStringLiteral("boucle"));
+    BoitierJournalise boitier(QStringLiteral("boucle:manquant=128"));
     FenetreCaracteristique &f = Fenetre();
     f.Trois->trigger();
+    f.Lecture1->trigger();
     Mesurer();
-    QCOMPARE(static_cast<int>(f.Points().size()), 8);
     QCOMPARE(HauteursRouges().size(), 8);
     for (int code = 0; code < 256; code += 32) {
         QCOMPARE(f.ImageGraphe->Couleur(f.X(code + 16), f.Y(code)), RougeMesure);
-        QCOMPARE(f.ImageGraphe->Couleur(f.X(code + 16), f.Y(code + 32)) == RougeMesure, false);
+        QVERIFY(f.ImageGraphe->Couleur(f.X(code + 16), f.Y(code + 32)) != RougeMesure);
     }
-    QCOMPARE(f.TextQuantum->text(), QStringLiteral("0.625 V (32.00 LSB)"));
-    QCOMPARE(f.TextDecalage->text(), QStringLiteral("0.00 LSB"));
-    QCOMPARE(f.TextCodesManquants->text(), QStringLiteral("0"));
-    QTRY_VERIFY_WITH_TIMEOUT(FinitPar(boitier.Octets(), {192, 224, EtatCommun.ValeurSortie}), DelaiMs);
+
+    f.Huit->trigger();
+    Mesurer();
+    using E = FenetreCaracteristique::Ecart;
+    const auto y = [](E ecart, double lsb) { return FenetreCaracteristique::YEcart(ecart, lsb, 2); };
+    QVERIFY(RougeEntre(127, 128, y(E::Nld, 0.9)));
+    QVERIFY(RougeEntre(128, 129, y(E::Nld, -0.9)));
+    QVERIFY(!RougeEntre(20, 120, y(E::Nld, 0.5)));
+    QVERIFY(!RougeEntre(20, 120, y(E::Nld, -0.5)));
+    QVERIFY(RougeEntre(126.5, 128.5, y(E::Nli, 0.9)));
+    QVERIFY(!RougeEntre(20, 120, y(E::Nli, 0.5)));
 }
 
-// Arrêter ends the sweep at once: the code under way is the last one sent,
-// then the output value, and nothing after it.
+// Arrêter ends the sweep within one code: the code under way is the last one
+// sent, then the output value, and nothing after it.
 void TestCaracteristique::arretEnCoursDeMesure()
 {
-    Boitier boitier(QStringLiteral("boucle"));
+    BoitierJournalise boitier(QStringLiteral("boucle"));
     FenetreCaracteristique &f = Fenetre();
     f.Lectures16->trigger();
+    const int debut = static_cast<int>(boitier.Octets().size());
     f.BoutonMesure->click();
-    QTRY_VERIFY_WITH_TIMEOUT(f.Points().size() >= 20, DelaiMs);
+    QTRY_VERIFY_WITH_TIMEOUT(f.Points().size() >= 20, DelaiBalayageMs);
     f.BoutonAnnulStop->click();
     QVERIFY(!f.MesureEnCours());
     const int mesures = static_cast<int>(f.Points().size());
     QVERIFY(mesures < 256);
-    QTRY_VERIFY_WITH_TIMEOUT(boitier.Octets().endsWith(EtatCommun.ValeurSortie), DelaiMs);
-    QList<int> envoyes = boitier.Octets();
-    envoyes = envoyes.mid(envoyes.lastIndexOf(0));
-    QCOMPARE(envoyes.size(), mesures + 2);
-    QCOMPARE(envoyes.last(), EtatCommun.ValeurSortie);
+    QCOMPARE(boitier.OctetsDuBalayage(debut), Suite(0, mesures) << ValeurSortieTests);
+    QCOMPARE(static_cast<int>(f.Points().size()), mesures);
     QVERIFY(f.BoutonMesure->isEnabled());
     QVERIFY(!f.BoutonAnnulStop->isEnabled());
     QVERIFY(!f.BoutonImprimer->isEnabled());
+    QVERIFY(!f.BoutonEnregistrer->isEnabled());
     QVERIFY(f.TextDecalage->text().isEmpty());
     QCOMPARE(f.TextPort->text(),
              LigneEtat(QStringLiteral(" 8 bits"), QStringLiteral(" 16 lectures")) + QStringLiteral("    Mesure: ")
                  + QStringLiteral(" %1 / 256").arg(mesures));
-    // No point comes once the sweep has ended, whatever still arrives.
-    QTest::qWait(100);
-    QCOMPARE(static_cast<int>(f.Points().size()), mesures);
+}
+
+// The other ways a sweep ends give the output back as Arrêter does; Escape
+// does not throw the sweep away.
+void TestCaracteristique::autresFins_data()
+{
+    QTest::addColumn<std::function<void()>>("fin");
+    QTest::addColumn<bool>("finit");
+    QTest::newRow("Quitter") << std::function<void()>([] { Fenetre().Quitter->trigger(); }) << true;
+    QTest::newRow("case de fermeture") << std::function<void()>([] { Fenetre().close(); }) << true;
+    QTest::newRow("resolution") << std::function<void()>([] { Fenetre().Quatre->trigger(); }) << true;
+    QTest::newRow("moyenne") << std::function<void()>([] { Fenetre().Lecture1->trigger(); }) << true;
+    QTest::newRow("Echap") << std::function<void()>([] { QTest::keyClick(&Fenetre(), Qt::Key_Escape); }) << false;
+}
+
+void TestCaracteristique::autresFins()
+{
+    QFETCH(std::function<void()>, fin);
+    QFETCH(bool, finit);
+    BoitierJournalise boitier(QStringLiteral("boucle"));
+    Fenetre().Lectures16->trigger();
+    const int debut = static_cast<int>(boitier.Octets().size());
+    Fenetre().BoutonMesure->click();
+    QTRY_VERIFY_WITH_TIMEOUT(Fenetre().Points().size() >= 5, DelaiBalayageMs);
+    fin();
+    const bool enCours = CaracteristiqueChargee() && Fenetre().MesureEnCours();
+    QCOMPARE(enCours, !finit);
+    if (enCours)
+        Fenetre().BoutonAnnulStop->click();
+    const QList<int> octets = boitier.OctetsDuBalayage(debut);
+    QVERIFY(!octets.isEmpty());
+    QCOMPARE(octets.last(), ValeurSortieTests);
+    QCOMPARE(octets.mid(0, octets.size() - 1), Suite(0, octets.size() - 2));
 }
 
 void TestCaracteristique::sansBoucle_data()
 {
     QTest::addColumn<QString>("entree");
-    QTest::addColumn<QString>("message");
-    QTest::newRow("entree fixe") << "fixe:77"
-                                 << "Pas de boucle : reliez la sortie à l'entrée par un diviseur par deux.";
-    QTest::newRow("signal sans rapport") << "carre:50"
-                                         << "Pas de boucle : reliez la sortie à l'entrée par un diviseur par deux.";
+    QTest::addColumn<int>("nbBits");
+    QTest::newRow("entree fixe") << "fixe:77" << 8;
+    QTest::newRow("signal sans rapport") << "carre:50" << 8;
+    QTest::newRow("entree fixe a 1 bit") << "fixe:200" << 1;
 }
 
 void TestCaracteristique::sansBoucle()
 {
     QFETCH(QString, entree);
-    QFETCH(QString, message);
-    Boitier boitier(entree);
-    Mesurer();
+    QFETCH(int, nbBits);
+    BoitierJournalise boitier(entree);
     FenetreCaracteristique &f = Fenetre();
+    Choisir(nbBits, f.Lecture1);
+    const int debut = static_cast<int>(boitier.Octets().size());
+    Mesurer();
     QCOMPARE(static_cast<int>(f.Points().size()), 256);
-    QCOMPARE(f.TextPort->text(), message);
-    for (const QLineEdit *boite : {f.TextQuantum, f.TextDecalage, f.TextErreurGain, f.TextNld, f.TextNli,
-                                   f.TextCodesManquants})
-        QVERIFY(boite->text().isEmpty());
-    QTRY_VERIFY_WITH_TIMEOUT(FinitPar(boitier.Octets(), {255, EtatCommun.ValeurSortie}), DelaiMs);
+    QCOMPARE(f.TextPort->text(), QStringLiteral("Pas de boucle : reliez la sortie à l'entrée par un diviseur par deux."));
+    for (const QString &texte : TextesFigures())
+        QVERIFY(texte.isEmpty());
+    QCOMPARE(boitier.OctetsDuBalayage(debut).mid(254), (QList<int>{254, 255, ValeurSortieTests}));
 }
 
 // A box that sends nothing ends the sweep by itself, the output restored.
 void TestCaracteristique::boitierMuet()
 {
-    Boitier boitier(QStringList{"--silence"});
+    BoitierJournalise boitier(QStringList{"--silence"});
+    const int debut = static_cast<int>(boitier.Octets().size());
     Mesurer();
     FenetreCaracteristique &f = Fenetre();
     QVERIFY(f.Points().empty());
     QCOMPARE(f.TextPort->text(), QStringLiteral("Pas de lecture : le boîtier n'envoie rien sur ce port."));
     QVERIFY(f.BoutonMesure->isEnabled());
     QVERIFY(!f.BoutonImprimer->isEnabled());
-    QTRY_VERIFY_WITH_TIMEOUT(FinitPar(boitier.Octets(), {0, EtatCommun.ValeurSortie}), DelaiMs);
+    QCOMPARE(boitier.OctetsDuBalayage(debut), (QList<int>{0, ValeurSortieTests}));
 }
 
-// On paper: the title in place of the strip, the graph and the figures.
+// The measurements as the acquisition's are written, one row a DAC code, and
+// the graph with its figures.
+void TestCaracteristique::copies()
+{
+    BoitierJournalise boitier(QStringLiteral("boucle:decalage=3"));
+    FenetreCaracteristique &f = Fenetre();
+    f.Quatre->trigger();
+    f.Lecture1->trigger();
+    Mesurer();
+    f.findChild<QAction *>(QStringLiteral("CopierMesures"))->trigger();
+    const QStringList lignes = QApplication::clipboard()->text().split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(lignes.size(), 258);
+    QCOMPARE(lignes[0], QStringLiteral("code\tUe\tN\tNn"));
+    QCOMPARE(lignes[1], QStringLiteral("\tV\t\t"));
+    // 13 reads 16: 1 at 4 bits. 255 is 10 V out and reads 255 (258 clipped).
+    QCOMPARE(lignes[2 + 13], QStringLiteral("13\t0.51\t16.0000\t1.0000"));
+    QCOMPARE(lignes[2 + 255], QStringLiteral("255\t10.00\t255.0000\t15.0000"));
+
+    f.findChild<QAction *>(QStringLiteral("CopierGraphique"))->trigger();
+    const QImage image = QApplication::clipboard()->image();
+    QVERIFY(!image.isNull());
+    QCOMPARE(image.width() * f.ImageGraphe->height(), image.height() * f.ImageGraphe->width());
+    const SourceGraphe source = f.Graphique();
+    QVERIFY(source.lecture);
+    QVERIFY2(source.lecture->texte.contains(QStringLiteral("Décalage : 0.19 LSB")), qPrintable(source.lecture->texte));
+}
+
+// On paper: the title in place of the strip, the graphs and the figures.
 void TestCaracteristique::impressionSousUnTitre()
 {
-    Boitier boitier(QStringLiteral("boucle:manquant=100"));
+    BoitierJournalise boitier(QStringLiteral("boucle:manquant=100"));
+    Fenetre().Lecture1->trigger();
     Mesurer();
     FenetreCaracteristique &f = Fenetre();
     QTemporaryDir dossier;
@@ -355,8 +304,9 @@ void TestCaracteristique::impressionSousUnTitre()
     f.BoutonImprimer->click();
     DefinirSortieImpressionPdf(QString());
     const QString texte = TexteDuPdf(pdf);
-    for (const QString &attendu : {QStringLiteral("Boucle du boîtier 3"), QStringLiteral("Codes manquants"),
-                                   QStringLiteral("1 : 100"), QStringLiteral("Code envoyé au CNA")})
+    for (const QString &attendu :
+         {QStringLiteral("Boucle du boîtier 3"), QStringLiteral("Codes manquants"), QStringLiteral("1 : 100"),
+          QStringLiteral("Code envoyé au CNA"), QStringLiteral("NLD (LSB)"), QStringLiteral("NLI (LSB)")})
         QVERIFY2(texte.contains(attendu), qPrintable(attendu + QStringLiteral(" in ") + texte));
     QVERIFY(!texte.contains(QStringLiteral("Port: Com1")));
     QVERIFY(f.TextTitre->isHidden());
@@ -365,13 +315,14 @@ void TestCaracteristique::impressionSousUnTitre()
 
 void TestCaracteristique::entreeLanceLaMesure()
 {
-    Boitier boitier(QStringLiteral("boucle"));
+    BoitierJournalise boitier(QStringLiteral("boucle"));
     FenetreCaracteristique &f = Fenetre();
+    f.Lecture1->trigger();
     f.show();
     QVERIFY(QTest::qWaitForWindowActive(&f));
     QTest::keyClick(&f, Qt::Key_Return);
     QVERIFY(f.MesureEnCours());
-    QTRY_VERIFY_WITH_TIMEOUT(!f.MesureEnCours(), DelaiMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!f.MesureEnCours(), DelaiBalayageMs);
     QCOMPARE(static_cast<int>(f.Points().size()), 256);
 }
 

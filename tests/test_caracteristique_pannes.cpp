@@ -1,0 +1,133 @@
+#include "core/etat_commun.h"
+#include "core/fenetres.h"
+#include "main_window/fenetre_menu.h"
+#include "support/banc_caracteristique.h"
+#include "support/pseudo_terminal.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+// The figures a sweep gives, on loops whose faults are known.
+class TestCaracteristiquePannes : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void figuresDesPannes_data();
+    void figuresDesPannes();
+    void moyenneDeLecturesDifferentes();
+    void lecturesEnRetard();
+
+private:
+    PseudoTerminal m_sansBoitier;
+};
+
+void TestCaracteristiquePannes::initTestCase()
+{
+    QVERIFY(m_sansBoitier.EstPret());
+    qputenv("MIVOR_COM1", m_sansBoitier.CheminEsclave().toLocal8Bit());
+    Main();
+    EtatCommun.ValeurSortie = ValeurSortieTests;
+}
+
+void TestCaracteristiquePannes::init()
+{
+    DechargerCaracteristique();
+}
+
+// The whole sweep on the simulated box, one reading a code: every code once
+// in increasing order at every resolution, then the output value back; the
+// figures as worked out by hand from the loop's faults.
+void TestCaracteristiquePannes::figuresDesPannes_data()
+{
+    QTest::addColumn<QString>("entree");
+    QTest::addColumn<int>("nbBits");
+    QTest::addColumn<QStringList>("figures");
+    const QString zeroLsb = QStringLiteral("0.00 LSB");
+    const QString unCode = QStringLiteral("0.020 V (1 code)");
+    QTest::newRow("ideale 8 bits") << "boucle" << 8
+                                   << QStringList{unCode, zeroLsb, "0.00 %", zeroLsb, zeroLsb, "0"};
+    QTest::newRow("ideale 3 bits") << "boucle" << 3
+                                   << QStringList{"0.627 V (32 codes)", zeroLsb, "0.00 %", zeroLsb, zeroLsb, "0"};
+    // One transition: the offset only.
+    QTest::newRow("ideale 1 bit") << "boucle" << 1
+                                  << QStringList{"2.510 V (128 codes)", zeroLsb, "–", "–", "–", "0"};
+    QTest::newRow("decalage=3") << "boucle:decalage=3" << 8
+                                << QStringList{unCode, "3.00 LSB", "0.00 %", zeroLsb, zeroLsb, "0"};
+    QTest::newRow("decalage=-3") << "boucle:decalage=-3" << 8
+                                 << QStringList{unCode, "-3.00 LSB", "0.00 %", zeroLsb, zeroLsb, "0"};
+    // One 8-bit LSB low is 1/16 of a 4-bit LSB.
+    QTest::newRow("decalage=-1 a 4 bits")
+        << "boucle:decalage=-1" << 4
+        << QStringList{"0.314 V (16 codes)", "-0.06 LSB", "0.00 %", zeroLsb, zeroLsb, "0"};
+    // 246 codes over 254 DAC codes; 1.03: 254 over 247, seven codes skipped.
+    QTest::newRow("gain=0.97") << "boucle:gain=0.97" << 8
+                               << QStringList{unCode, zeroLsb, "-3.15 %", "1.00 LSB", "0.87 LSB", "0"};
+    QTest::newRow("gain=1.03") << "boucle:gain=1.03" << 8
+                               << QStringList{unCode,     zeroLsb,    "2.83 %",
+                                              "1.00 LSB", "0.85 LSB", "7 : 17, 51, 86, 120, 154…"};
+    QTest::newRow("manquant=128") << "boucle:manquant=128" << 8
+                                  << QStringList{unCode, zeroLsb, "0.00 %", "1.00 LSB", "1.00 LSB", "1 : 128"};
+    QTest::newRow("manquant=32 a 4 bits")
+        << "boucle:manquant=32" << 4
+        << QStringList{"0.314 V (16 codes)", zeroLsb, "0.00 %", "0.06 LSB", "0.06 LSB", "0"};
+}
+
+void TestCaracteristiquePannes::figuresDesPannes()
+{
+    QFETCH(QString, entree);
+    QFETCH(int, nbBits);
+    QFETCH(QStringList, figures);
+    BoitierJournalise boitier(entree);
+    FenetreCaracteristique &f = Fenetre();
+    Choisir(nbBits, f.Lecture1);
+    const int debut = static_cast<int>(boitier.Octets().size());
+    Mesurer();
+    QVERIFY2(f.BoutonImprimer->isEnabled(), qPrintable(f.TextPort->text()));
+    QVERIFY(f.BoutonEnregistrer->isEnabled());
+    QCOMPARE(static_cast<int>(f.Points().size()), 256);
+    QCOMPARE(TextesFigures(), figures);
+    QVERIFY(f.TextPort->text().endsWith(QStringLiteral("Mesure:  256 / 256")));
+    QCOMPARE(boitier.OctetsDuBalayage(debut), Suite(0, 255) << ValeurSortieTests);
+}
+
+// Readings that differ from one to the next, c - 1, c + 1, c, c + 2, four a
+// code: each code reads c + 1/2, but 0 reads 3/4 (-1 clipped) and 255 reads
+// 254.75. So T(k) = k - 3/2 up to 254, T(1) is below the start and T(255) =
+// 254.5. Offset: T(2) = 0.5 where 1.5 is ideal, +1. Gain: 253 codes over 254,
+// -0.39 %. DNL +1 at 254, INL -(k - 2) / 253 at most -252/253.
+void TestCaracteristiquePannes::moyenneDeLecturesDifferentes()
+{
+    const int ecarts[] = {-1, 1, 0, 2};
+    BoucleScriptee boucle([&](int code, long rang) { return code + ecarts[rang % 4]; });
+    FenetreCaracteristique &f = Fenetre();
+    QVERIFY(f.Lectures4->isChecked());
+    Mesurer();
+    QCOMPARE(static_cast<int>(f.Points().size()), 256);
+    QCOMPARE(f.Points()[0].lecture, 0.75);
+    QCOMPARE(f.Points()[1].lecture, 1.5);
+    QCOMPARE(f.Points()[100].sortie, 100.5);
+    QCOMPARE(f.Points()[255].lecture, 254.75);
+    QCOMPARE(TextesFigures(), (QStringList{"0.020 V (1 code)", "1.00 LSB", "-0.39 %", "1.00 LSB", "1.00 LSB", "0"}));
+}
+
+// A bridge that holds each reading 12 ms: the readings of the settling time
+// are left out, so an ideal loop still reads no error with one reading a
+// code. (Not the 16 ms of the slowest bridge: a box run by the test's own
+// machine may take a few milliseconds to see each code.)
+void TestCaracteristiquePannes::lecturesEnRetard()
+{
+    BoucleScriptee boucle([](int code, long) { return code; }, std::chrono::milliseconds(12));
+    FenetreCaracteristique &f = Fenetre();
+    f.Lecture1->trigger();
+    Mesurer();
+    for (const PointCaracteristique &point : f.Points())
+        QCOMPARE(point.lecture, double(point.code));
+    QCOMPARE(f.TextDecalage->text(), QStringLiteral("0.00 LSB"));
+    QCOMPARE(f.TextNld->text(), QStringLiteral("0.00 LSB"));
+}
+
+QTEST_MAIN(TestCaracteristiquePannes)
+#include "test_caracteristique_pannes.moc"
