@@ -292,5 +292,6 @@ int main(int argc, char *argv[])
         return Echec(erreur);
 
     BoitierEmule boitier(options, puce, ligne, journal, masqueAttente);
+    AnnoncerEsclave(ligne);
     return boitier.Executer() ? 0 : Echec(QStringLiteral("the emulated chip or the wait failed"));
 }

@@ -204,5 +204,6 @@ int main(int argc, char *argv[])
         return Echec(erreur);
 
     Boitier boitier(options, ligne, journal, masqueAttente);
+    AnnoncerEsclave(ligne);
     return boitier.Executer() ? 0 : Echec(QStringLiteral("poll failed"));
 }
