@@ -327,7 +327,7 @@ private slots:
         QTest::newRow("frequence nulle") << QStringList{"--entree", "sinus:0"} << "--entree";
         QTest::newRow("frequence illisible") << QStringList{"--entree", "carre:vite"} << "--entree";
         QTest::newRow("forme inconnue") << QStringList{"--entree", "bruit:5"} << "--entree";
-        QTest::newRow("panne inconnue") << QStringList{"--entree", "boucle:bruit=5"} << "--entree";
+        QTest::newRow("panne inconnue") << QStringList{"--entree", "boucle:souffle=5"} << "--entree";
         QTest::newRow("panne sans valeur") << QStringList{"--entree", "boucle:gain="} << "--entree";
         QTest::newRow("gain nul") << QStringList{"--entree", "boucle:gain=0"} << "--entree";
         QTest::newRow("manquant 0") << QStringList{"--entree", "boucle:manquant=0"} << "--entree";
