@@ -9,6 +9,7 @@ namespace {
 
 // A bridge's latency timer is set in milliseconds, up to a few hundred.
 constexpr int LatenceMaxMs = 1000;
+constexpr std::uint32_t GraineParDefaut = 1;
 
 const QCommandLineOption OptionLien(
     QStringLiteral("lien"),
@@ -65,14 +66,16 @@ const QCommandLineOption OptionRedemarrage(
 const QCommandLineOption OptionLatence(
     QStringLiteral("latence"),
     QStringLiteral("Hold every reading <ms> milliseconds before it reaches the pseudo-terminal, "
-                   "as a USB serial bridge's latency timer does, the pace kept (0 to 1000). "
-                   "Default: 0."),
+                   "as a USB serial bridge's latency timer does, the pace kept (0 to %1). "
+                   "Default: 0.")
+        .arg(LatenceMaxMs),
     QStringLiteral("ms"), QStringLiteral("0"));
 const QCommandLineOption OptionGraine(
     QStringLiteral("graine"),
     QStringLiteral("Seed of the loop's noise (boucle:bruit=S), 0 to 4294967295: the same seed "
-                   "gives the same readings. Default: 1."),
-    QStringLiteral("n"), QStringLiteral("1"));
+                   "gives the same readings. Default: %1.")
+        .arg(GraineParDefaut),
+    QStringLiteral("n"), QString::number(GraineParDefaut));
 const QCommandLineOption OptionSortie(
     QStringLiteral("sortie"),
     QStringLiteral("The DAC's value when the program starts (0 to 255), as a box that kept its "

@@ -15,7 +15,7 @@ struct Options {
     // bridge's latency timer holds it.
     std::chrono::milliseconds latence{0};
     // The seed of the loop's noise: the same seed, the same readings.
-    std::uint32_t graine = 1;
+    std::uint32_t graine = 0;
     // The DAC's value when the program starts, for a box that kept its
     // output while its cable was out; nothing for a box just powered on.
     std::optional<std::uint8_t> sortie;
