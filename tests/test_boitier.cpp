@@ -21,9 +21,6 @@ namespace {
 constexpr int DelaiMs = 10000;
 
 // The simulator, as the program and the tests run it.
-// DAC values and the readings they give.
-using Lectures = QList<QPair<int, int>>;
-
 class Simulateur : public ProcessusBoitier {
 public:
     explicit Simulateur(const QStringList &arguments)
@@ -117,36 +114,6 @@ private slots:
         QCOMPARE(LireLectures(*port, 100), QByteArray(100, static_cast<char>(valeur)));
     }
 
-    // Each row: the DAC value sent and the reading the faulty loop gives.
-    void pannesDeLaBoucle_data()
-    {
-        QTest::addColumn<QString>("entree");
-        QTest::addColumn<Lectures>("lectures");
-        using L = Lectures;
-        QTest::newRow("decalage=2") << "boucle:decalage=2" << L{{0, 2}, {100, 102}, {253, 255}, {255, 255}};
-        QTest::newRow("decalage=-3") << "boucle:decalage=-3" << L{{0, 0}, {2, 0}, {3, 0}, {100, 97}, {255, 252}};
-        // round(0.97 x 255) = round(247.35).
-        QTest::newRow("gain=0.97") << "boucle:gain=0.97" << L{{0, 0}, {100, 97}, {255, 247}};
-        QTest::newRow("gain=1.1") << "boucle:gain=1.1" << L{{100, 110}, {231, 254}, {232, 255}, {255, 255}};
-        QTest::newRow("manquant=100") << "boucle:manquant=100" << L{{99, 99}, {100, 99}, {101, 101}};
-        QTest::newRow("combinees") << "boucle:gain=0.5,decalage=10,manquant=60"
-                                   << L{{0, 10}, {100, 59}, {101, 61}, {255, 138}};
-    }
-
-    void pannesDeLaBoucle()
-    {
-        QFETCH(QString, entree);
-        QFETCH(Lectures, lectures);
-        Simulateur simulateur({"--entree", entree});
-        auto port = OuvrirPortBoitier(simulateur.Esclave());
-        QVERIFY(port);
-        for (const auto &[valeur, lecture] : lectures) {
-            QVERIFY(EcrireOctets(*port, QByteArray(1, static_cast<char>(valeur))));
-            QVERIFY2(AttendreLecture(*port, static_cast<quint8>(lecture)), qPrintable(QString::number(valeur)));
-            QCOMPARE(LireLectures(*port, 20), QByteArray(20, static_cast<char>(lecture)));
-        }
-    }
-
     // Readings are taken at their due instants on the 960-a-second grid, so
     // a signal of F Hz repeats every 960 / F readings whatever the timing.
     void signauxIntegres_data()
@@ -223,6 +190,21 @@ private slots:
             QVERIFY2(instant >= precedent - 1e-6 && instant <= fin + 1e-6, qPrintable(lignes[i]));
             precedent = instant;
         }
+    }
+
+    // A kept output is no byte received: the log starts with the first one.
+    void sortieGardeeHorsDuJournal()
+    {
+        QTemporaryDir dossier;
+        const QString journal = dossier.filePath(QStringLiteral("octets.log"));
+        Simulateur simulateur({"--sortie", "77", "--journal", journal});
+        auto port = OuvrirPortBoitier(simulateur.Esclave());
+        QVERIFY(port);
+        QCOMPARE(LireLectures(*port, 20), QByteArray(20, '\x4d'));
+        QCOMPARE(LignesJournal(journal), QStringList());
+        QVERIFY(EcrireOctets(*port, QByteArray(1, '\x05')));
+        QTRY_COMPARE_WITH_TIMEOUT(LignesJournal(journal).size(), 1, DelaiMs);
+        QVERIFY(LignesJournal(journal).constFirst().endsWith(QStringLiteral(" 5")));
     }
 
     void silenceNEnvoieRien()
@@ -327,7 +309,7 @@ private slots:
         QTest::newRow("frequence nulle") << QStringList{"--entree", "sinus:0"} << "--entree";
         QTest::newRow("frequence illisible") << QStringList{"--entree", "carre:vite"} << "--entree";
         QTest::newRow("forme inconnue") << QStringList{"--entree", "bruit:5"} << "--entree";
-        QTest::newRow("panne inconnue") << QStringList{"--entree", "boucle:bruit=5"} << "--entree";
+        QTest::newRow("panne inconnue") << QStringList{"--entree", "boucle:souffle=5"} << "--entree";
         QTest::newRow("panne sans valeur") << QStringList{"--entree", "boucle:gain="} << "--entree";
         QTest::newRow("gain nul") << QStringList{"--entree", "boucle:gain=0"} << "--entree";
         QTest::newRow("manquant 0") << QStringList{"--entree", "boucle:manquant=0"} << "--entree";

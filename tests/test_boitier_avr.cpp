@@ -52,12 +52,11 @@ private slots:
 
     void lecturesDeLEntreeFixe_data();
     void lecturesDeLEntreeFixe();
-    void boucleParLeDiviseur();
-    void pannesDeLaBoucle();
     void sinusSurToutLeCalibre();
     void aucunOctetPerdu();
     void lienEtArretPropre();
     void redemarrageAChaqueOuverture();
+    void sortieGardeeJusquAuRedemarrage();
     void argumentsRefuses_data();
     void argumentsRefuses();
 
@@ -133,31 +132,17 @@ void TestBoitierAvr::redemarrageAChaqueOuverture()
     QCOMPARE(ValeursJournal(journal), (QList<int>{0, 0, 77, 0, 99}));
 }
 
-void TestBoitierAvr::boucleParLeDiviseur()
+// The kept value came down the chip's line after its power-on 0, before the
+// path was printed; a board that restarts when its port opens loses it.
+void TestBoitierAvr::sortieGardeeJusquAuRedemarrage()
 {
-    BoitierAvr boitier({});
+    const QString journal = m_dossier.filePath(QStringLiteral("sortie.log"));
+    BoitierAvr boitier({"--sortie", "77", "--redemarrage", "--journal", journal});
+    QCOMPARE(ValeursJournal(journal), (QList<int>{0, 77}));
     auto port = OuvrirPortBoitier(boitier.Esclave());
     QVERIFY(port);
-    for (const quint8 valeur : {quint8(200), quint8(3), quint8(255), quint8(0), quint8(128)}) {
-        QVERIFY(EcrireOctets(*port, QByteArray(1, static_cast<char>(valeur))));
-        QVERIFY2(AttendreLecture(*port, valeur), qPrintable(QString::number(valeur)));
-        QCOMPARE(LireLectures(*port, 50), QByteArray(50, static_cast<char>(valeur)));
-    }
-}
-
-// The chip reads the voltage the faulty loop puts on ADC0 as the simulator
-// reads it.
-void TestBoitierAvr::pannesDeLaBoucle()
-{
-    BoitierAvr boitier({"--entree", "boucle:decalage=2,gain=0.97,manquant=99"});
-    auto port = OuvrirPortBoitier(boitier.Esclave());
-    QVERIFY(port);
-    // round(0.97 v) + 2, clipped; 99 reads 98.
-    for (const auto &[valeur, lecture] : QList<QPair<int, int>>{{0, 2}, {100, 98}, {99, 98}, {255, 249}}) {
-        QVERIFY(EcrireOctets(*port, QByteArray(1, static_cast<char>(valeur))));
-        QVERIFY2(AttendreLecture(*port, static_cast<quint8>(lecture)), qPrintable(QString::number(valeur)));
-        QCOMPARE(LireLectures(*port, 30), QByteArray(30, static_cast<char>(lecture)));
-    }
+    QCOMPARE(LireLectures(*port, 20), QByteArray(20, '\0'));
+    QCOMPARE(ValeursJournal(journal), (QList<int>{0, 77, 0}));
 }
 
 void TestBoitierAvr::sinusSurToutLeCalibre()

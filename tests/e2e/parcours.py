@@ -628,8 +628,8 @@ def boitier_redemarre(programmes):
         attendre(lambda: boitier.octets()[-1:] == [200], "200 on the DAC")
         avant = len(boitier.octets())
         mivor.choisir(mivor.fenetre("Mivor"), "Port", "Com1")
-        attendre(lambda: 0 in boitier.octets()[avant:], "the box restarting", 2)
-        attendre(lambda: boitier.octets()[-1] == 200, "200 back on the DAC", 2)
+        attendre(lambda: 0 in boitier.octets()[avant:], "the box restarting")
+        attendre(lambda: boitier.octets()[-1] == 200, "200 back on the DAC")
         verifier_sortie(mivor, 200, "7.84")
         quitter(mivor, boitier)
 

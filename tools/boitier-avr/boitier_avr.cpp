@@ -9,6 +9,7 @@
 #include "ligne.h"
 #include "options.h"
 #include "puce_avr.h"
+#include "retenue.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -40,6 +41,8 @@ constexpr std::size_t FileMax = 16;
 // How long an auto-reset board's bootloader holds the chip after the line
 // opens, taking what arrives for itself.
 constexpr double ChargeurSecondes = 0.5;
+// Far more than the firmware takes to write a byte it is sent to its DAC.
+constexpr double PriseDeSortieMaxSecondes = 0.1;
 
 // N x 5/255 V, which a chip reads as N; taken up to the next millivolt, the
 // emulator's step, so that its converter, which divides by 1023 where the
@@ -126,23 +129,50 @@ public:
             m_ouvertures = std::make_unique<Ouvertures>(m_ligne.CheminEsclave());
         m_puce.CnaEcrit = [this](std::uint8_t valeur, std::uint64_t cycle) {
             m_valeurCna = valeur;
+            ++m_ecrituresCna;
             m_journal.Noter(DepuisCycles(m_puce, cycle), valeur);
             if (m_options.entree.forme == Entree::Forme::Boucle)
-                m_puce.DefinirTension(TensionDeLecture(LectureA(DepuisCycles(m_puce, cycle))));
+                DefinirTension(cycle);
+        };
+        // A noisy loop's voltage is drawn afresh for each reading.
+        m_puce.ConversionLancee = [this](std::uint64_t cycle) {
+            if (m_options.entree.forme == Entree::Forme::Boucle)
+                DefinirTension(cycle);
         };
         m_puce.OctetEmis = [this](std::uint8_t octet, std::uint64_t) { m_sortie.push_back(static_cast<char>(octet)); };
-        m_puce.DefinirTension(TensionDeLecture(LectureA(nanoseconds(0))));
+        DefinirTension(0);
+    }
+
+    // A box that kept its output while its cable was out: its chip has run
+    // since power-on and was sent the value down its line before this
+    // program's line was plugged in. Empty on success, otherwise what went
+    // wrong.
+    QString PrendreSortie()
+    {
+        if (!m_options.sortie)
+            return {};
+        // The firmware's start-up, after which its receiver takes bytes.
+        if (!m_puce.Avancer(CyclesTranche()))
+            return QStringLiteral("the emulated chip stopped");
+        const int ecritures = m_ecrituresCna;
+        m_puce.Envoyer(*m_options.sortie);
+        const std::uint64_t limite = m_puce.Cycle() + m_puce.CyclesDeMicrosecondes(PriseDeSortieMaxSecondes * 1e6);
+        while (m_ecrituresCna == ecritures) {
+            if (m_puce.Cycle() >= limite || !m_puce.Avancer(CyclesTranche()))
+                return QStringLiteral("the firmware did not write %1 to its DAC").arg(*m_options.sortie);
+        }
+        return {};
     }
 
     // Runs until a stop signal; false when the chip stops or the wait fails.
     bool Executer()
     {
-        const auto origine = Horloge::now();
-        const auto tranche = m_puce.CyclesDeMicrosecondes(
-            std::chrono::duration<double, std::micro>(Tranche).count());
+        // The chip's time so far counts as spent.
+        const auto origine = Horloge::now() - DepuisCycles(m_puce, m_puce.Cycle());
+        const auto tranche = CyclesTranche();
         while (!arretDemande) {
             if (m_options.entree.forme != Entree::Forme::Boucle)
-                m_puce.DefinirTension(TensionDeLecture(LectureA(DepuisCycles(m_puce, m_puce.Cycle()))));
+                DefinirTension(m_puce.Cycle());
             if (!m_puce.Avancer(tranche))
                 return false;
             if (m_dansChargeur && m_puce.Cycle() >= m_finChargeur) {
@@ -163,9 +193,15 @@ public:
     }
 
 private:
-    std::uint8_t LectureA(nanoseconds instant) const
+    std::uint64_t CyclesTranche() const
     {
-        return Lecture(m_options.entree, m_valeurCna, instant);
+        return m_puce.CyclesDeMicrosecondes(std::chrono::duration<double, std::micro>(Tranche).count());
+    }
+
+    void DefinirTension(std::uint64_t cycle)
+    {
+        const auto lecture = Lecture(m_options.entree, m_valeurCna, DepuisCycles(m_puce, cycle), m_bruit);
+        m_puce.DefinirTension(TensionDeLecture(lecture));
     }
 
     // Waits for the wall clock to catch up with the chip, taking in the
@@ -230,6 +266,7 @@ private:
     void PerdreProgramme()
     {
         m_programmePresent = false;
+        m_retenue.Oublier();
         if (m_ouvertures)
             m_ouvertures->OuvertureAttendue();
         m_ligne.ViderEntreeEsclave();
@@ -242,20 +279,28 @@ private:
         m_puce.Redemarrer();
         m_puce.Bloquer();
         m_sortie.clear();
+        m_retenue.Oublier();
         m_dansChargeur = true;
         m_finChargeur = m_puce.Cycle() + m_puce.CyclesDeMicrosecondes(ChargeurSecondes * 1e6);
         m_programmePresent = m_ligne.ProgrammePresent();
     }
 
     // Readings sent while no program listens, or that the pseudo-terminal
-    // cannot take, are lost, as on a real line.
+    // cannot take, are lost, as on a real line. The bridge holds the others
+    // from the moment they reach it.
     void Ecrire()
     {
-        if (m_programmePresent && !m_sortie.isEmpty()) {
-            [[maybe_unused]] const ssize_t ecrits =
-                ::write(m_ligne.Maitre(), m_sortie.constData(), static_cast<size_t>(m_sortie.size()));
-        }
+        const auto maintenant = Horloge::now();
+        if (m_programmePresent)
+            m_retenue.Confier(m_sortie, maintenant);
+        else
+            m_retenue.Oublier();
         m_sortie.clear();
+        const QByteArray sortants = m_retenue.Sortants(maintenant);
+        if (!sortants.isEmpty()) {
+            [[maybe_unused]] const ssize_t ecrits =
+                ::write(m_ligne.Maitre(), sortants.constData(), static_cast<size_t>(sortants.size()));
+        }
     }
 
     const Options &m_options;
@@ -264,7 +309,10 @@ private:
     Journal &m_journal;
     const sigset_t m_masqueAttente;
     QByteArray m_sortie;
+    Retenue m_retenue{m_options.latence};
+    Bruit m_bruit{m_options.graine};
     std::uint8_t m_valeurCna = 0;
+    int m_ecrituresCna = 0;
     bool m_programmePresent = false;
     std::unique_ptr<Ouvertures> m_ouvertures;
     bool m_dansChargeur = false;
@@ -292,5 +340,8 @@ int main(int argc, char *argv[])
         return Echec(erreur);
 
     BoitierEmule boitier(options, puce, ligne, journal, masqueAttente);
+    if (const QString erreur = boitier.PrendreSortie(); !erreur.isEmpty())
+        return Echec(erreur);
+    AnnoncerEsclave(ligne);
     return boitier.Executer() ? 0 : Echec(QStringLiteral("the emulated chip or the wait failed"));
 }

@@ -99,6 +99,7 @@ QString PuceAvr::Charger(const QString &cheminElf)
     Ecouter(avr_io_getirq(m_avr, AVR_IOCTL_UART_GETIRQ('0'), UART_IRQ_OUTPUT), SurEmission, this);
     Ecouter(avr_io_getirq(m_avr, AVR_IOCTL_IOPORT_GETIRQ('B'), IOPORT_IRQ_DIRECTION_ALL),
             SurDirectionB, this);
+    Ecouter(avr_io_getirq(m_avr, AVR_IOCTL_ADC_GETIRQ, ADC_IRQ_OUT_TRIGGER), SurConversion, this);
     for (avr_io_t *io = m_avr->io_port; io; io = io->next) {
         if (std::strcmp(io->kind, "uart") == 0 && reinterpret_cast<avr_uart_t *>(io)->name == '0')
             m_uart = reinterpret_cast<avr_uart_t *>(io);
@@ -235,6 +236,15 @@ void PuceAvr::SurReception(avr_irq_t *, std::uint32_t leve, void *moi)
 void PuceAvr::SurDirectionB(avr_irq_t *, std::uint32_t, void *moi)
 {
     ++static_cast<PuceAvr *>(moi)->m_demarrages;
+}
+
+// The emulator reads the input when the firmware reads the result: a
+// voltage given now is the one converted.
+void PuceAvr::SurConversion(avr_irq_t *, std::uint32_t, void *moi)
+{
+    auto &puce = *static_cast<PuceAvr *>(moi);
+    if (puce.ConversionLancee)
+        puce.ConversionLancee(puce.Cycle());
 }
 
 bool PuceAvr::RemiseParChienDeGarde() const

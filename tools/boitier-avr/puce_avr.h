@@ -22,6 +22,9 @@ public:
     std::function<void(std::uint8_t octet, std::uint64_t cycle)> OctetEmis;
     // Each frame's end at the chip's receiver: its byte is ready to read.
     std::function<void(std::uint64_t cycle)> TrameRecue;
+    // Each start of a conversion, when the input voltage may change before
+    // the converter reads it.
+    std::function<void(std::uint64_t cycle)> ConversionLancee;
 
     PuceAvr();
     ~PuceAvr();
@@ -74,6 +77,7 @@ private:
     static void SurReception(avr_irq_t *, std::uint32_t leve, void *moi);
     static void SurEmission(avr_irq_t *, std::uint32_t octet, void *moi);
     static void SurDirectionB(avr_irq_t *, std::uint32_t, void *moi);
+    static void SurConversion(avr_irq_t *, std::uint32_t, void *moi);
     static std::uint64_t SurTrame(avr_t *, std::uint64_t quand, void *moi);
 
     avr_t *m_avr = nullptr;

@@ -7,6 +7,7 @@
 #include "journal.h"
 #include "ligne.h"
 #include "options.h"
+#include "retenue.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -88,17 +89,26 @@ public:
     }
 
 private:
+    // Unpaced, a new batch is taken once the last one has left and the line
+    // has room.
     short EvenementsAttendus() const
     {
-        const bool sansRythme = !m_options.silence && !m_options.rythme;
+        const bool sansRythme = !m_options.silence && !m_options.rythme && m_retenue.EstVide();
         return static_cast<short>(POLLIN | (sansRythme ? POLLOUT : 0));
     }
 
     std::optional<timespec> DelaiAttente() const
     {
-        if (m_options.silence || !m_options.rythme)
+        if (m_options.silence)
             return std::nullopt;
-        return EnTimespec(InstantOctet(m_envoyes) - (Horloge::now() - m_origine));
+        std::optional<Horloge::time_point> reveil = m_retenue.ProchaineSortie();
+        if (m_options.rythme) {
+            const auto due = m_origine + InstantOctet(m_envoyes);
+            reveil = reveil ? std::min(*reveil, due) : due;
+        }
+        if (!reveil)
+            return std::nullopt;
+        return EnTimespec(*reveil - Horloge::now());
     }
 
     void AttendreProgramme()
@@ -134,38 +144,43 @@ private:
     void PerdreProgramme()
     {
         m_programmePresent = false;
+        m_retenue.Oublier();
         m_ligne.ViderEntreeEsclave();
     }
 
     void Envoyer(short evenements)
     {
+        const auto maintenant = Horloge::now();
         if (m_options.rythme)
-            EnvoyerDues();
+            PrendreDues(maintenant);
         else if (evenements & POLLOUT)
-            EnvoyerLot();
+            PrendreLot(maintenant);
+        Ecrire(m_retenue.Sortants(maintenant));
     }
 
     // Each reading is taken at its own due time, so a late wake-up sends
     // the same samples, only later.
-    void EnvoyerDues()
+    void PrendreDues(Horloge::time_point maintenant)
     {
-        const std::int64_t dus = OctetsDus(Horloge::now() - m_origine);
+        const std::int64_t dus = OctetsDus(maintenant - m_origine);
         QByteArray lot;
         for (std::int64_t rang = std::max(m_envoyes, dus - RattrapageMax); rang < dus; ++rang)
             lot.append(static_cast<char>(LectureA(InstantOctet(rang))));
-        Ecrire(lot);
+        m_retenue.Confier(lot, maintenant);
         m_envoyes = dus;
     }
 
-    void EnvoyerLot()
+    void PrendreLot(Horloge::time_point maintenant)
     {
-        const auto lecture = LectureA(Horloge::now() - m_origine);
-        Ecrire(QByteArray(LotSansRythme, static_cast<char>(lecture)));
+        QByteArray lot;
+        for (std::int64_t i = 0; i < LotSansRythme; ++i)
+            lot.append(static_cast<char>(LectureA(maintenant - m_origine)));
+        m_retenue.Confier(lot, maintenant);
     }
 
-    std::uint8_t LectureA(nanoseconds depuisDebut) const
+    std::uint8_t LectureA(nanoseconds depuisDebut)
     {
-        return Lecture(m_options.entree, m_valeurCna, depuisDebut);
+        return Lecture(m_options.entree, m_valeurCna, depuisDebut, m_bruit);
     }
 
     // What the pseudo-terminal cannot take is lost, as on a real line whose
@@ -184,7 +199,9 @@ private:
     const sigset_t m_masqueAttente;
     const Horloge::time_point m_origine = Horloge::now();
     std::int64_t m_envoyes = 0;
-    std::uint8_t m_valeurCna = 0;
+    std::uint8_t m_valeurCna = m_options.sortie.value_or(0);
+    Bruit m_bruit{m_options.graine};
+    Retenue m_retenue{m_options.latence};
     bool m_programmePresent = false;
 };
 
@@ -204,5 +221,6 @@ int main(int argc, char *argv[])
         return Echec(erreur);
 
     Boitier boitier(options, ligne, journal, masqueAttente);
+    AnnoncerEsclave(ligne);
     return boitier.Executer() ? 0 : Echec(QStringLiteral("poll failed"));
 }

@@ -16,9 +16,13 @@ QString OuvrirBoitier(const Options &options, Ligne &ligne, Lien &lien, Journal 
         if (QString erreur = journal.Ouvrir(options.journal); !erreur.isEmpty())
             return erreur;
     }
+    return {};
+}
+
+void AnnoncerEsclave(const Ligne &ligne)
+{
     std::printf("%s\n", qPrintable(ligne.CheminEsclave()));
     std::fflush(stdout);
-    return {};
 }
 
 int Echec(const QString &message)

@@ -5,9 +5,12 @@
 #include "options.h"
 
 // What a box program opens before it runs: its line, the link and the log
-// the options ask for. Prints the slave's path on stdout once all are in
-// place. Empty on success, otherwise what went wrong.
+// the options ask for. Empty on success, otherwise what went wrong.
 QString OuvrirBoitier(const Options &options, Ligne &ligne, Lien &lien, Journal &journal);
+
+// Prints the slave's path on stdout: a program may open it the moment it
+// reads it, so the box must be watching the line by then.
+void AnnoncerEsclave(const Ligne &ligne);
 
 // Prints the message on stderr under the program's name; returns the exit
 // status of a failure.

@@ -56,6 +56,9 @@ std::optional<PannesBoucle> LirePannes(const QString &texte)
         } else if (cle == u"manquant") {
             pannes.manquant = cleValeur[1].toInt(&ok);
             ok = ok && *pannes.manquant >= 1 && *pannes.manquant <= 255;
+        } else if (cle == u"bruit") {
+            pannes.bruit = cleValeur[1].toDouble(&ok);
+            ok = ok && std::isfinite(pannes.bruit) && pannes.bruit >= 0.0;
         }
         if (!ok)
             return std::nullopt;
@@ -63,9 +66,10 @@ std::optional<PannesBoucle> LirePannes(const QString &texte)
     return pannes;
 }
 
-std::uint8_t LectureBoucle(const PannesBoucle &pannes, std::uint8_t valeurCna)
+std::uint8_t LectureBoucle(const PannesBoucle &pannes, std::uint8_t valeurCna, Bruit &bruit)
 {
-    const long lue = std::clamp(std::lround(pannes.gain * valeurCna) + pannes.decalage, 0L, 255L);
+    const double exacte = pannes.gain * valeurCna + bruit.Tirer(pannes.bruit);
+    const long lue = std::clamp(std::lround(exacte) + pannes.decalage, 0L, 255L);
     if (pannes.manquant && lue == *pannes.manquant)
         return static_cast<std::uint8_t>(lue - 1);
     return static_cast<std::uint8_t>(lue);
@@ -86,6 +90,13 @@ double Phase(double frequenceHz, std::chrono::nanoseconds depuisDebut)
 }
 
 } // namespace
+
+double Bruit::Tirer(double ecartType)
+{
+    if (ecartType == 0.0)
+        return 0.0;
+    return ecartType * m_loi(m_generateur);
+}
 
 std::optional<Entree> LireEntree(const QString &texte)
 {
@@ -114,12 +125,12 @@ std::optional<Entree> LireEntree(const QString &texte)
 }
 
 std::uint8_t Lecture(const Entree &entree, std::uint8_t valeurCna,
-                     std::chrono::nanoseconds depuisDebut)
+                     std::chrono::nanoseconds depuisDebut, Bruit &bruit)
 {
     const double phase = Phase(entree.frequenceHz, depuisDebut);
     switch (entree.forme) {
     case Entree::Forme::Boucle:
-        return LectureBoucle(entree.pannes, valeurCna);
+        return LectureBoucle(entree.pannes, valeurCna, bruit);
     case Entree::Forme::Fixe:
         return static_cast<std::uint8_t>(entree.valeurFixe);
     case Entree::Forme::Sinus:

@@ -7,6 +7,10 @@
 
 namespace {
 
+// A bridge's latency timer is set in milliseconds, up to a few hundred.
+constexpr int LatenceMaxMs = 1000;
+constexpr std::uint32_t GraineParDefaut = 1;
+
 const QCommandLineOption OptionLien(
     QStringLiteral("lien"),
     QStringLiteral("Also make a symbolic link <path> to the slave (an existing link is "
@@ -18,8 +22,9 @@ const QCommandLineOption OptionEntree(
                    "(N in 0..255), sinus:F, carre:F or triangle:F (F in Hz, full 0..255 "
                    "swing). Default: boucle. Faults of the loop, combinable with commas: "
                    "boucle:decalage=D (D LSB added), boucle:gain=G (reading = round(G x "
-                   "value)), boucle:manquant=C (C never read, C-1 instead); readings clipped "
-                   "to 0..255."),
+                   "value)), boucle:manquant=C (C never read, C-1 instead), boucle:bruit=S "
+                   "(Gaussian noise of S LSB rms added before rounding); readings clipped to "
+                   "0..255."),
     QStringLiteral("source"), QStringLiteral("boucle"));
 const QCommandLineOption OptionSansRythme(
     QStringLiteral("sans-rythme"),
@@ -38,7 +43,8 @@ const QCommandLineOption OptionEntreeEmulee(
                    "fixe:N (N x 5/255 V, which reads N, N in 0..255), sinus:F, carre:F or "
                    "triangle:F (F in Hz, 0..5 V). Default: boucle. Faults of the loop, "
                    "combinable with commas: boucle:decalage=D, boucle:gain=G, "
-                   "boucle:manquant=C: the voltage that reads as the simulator reads."),
+                   "boucle:manquant=C, boucle:bruit=S: the voltage that reads as the simulator "
+                   "reads, drawn afresh for each conversion when noisy."),
     QStringLiteral("source"), QStringLiteral("boucle"));
 const QCommandLineOption OptionJournalEmule(
     QStringLiteral("journal"),
@@ -57,6 +63,32 @@ const QCommandLineOption OptionRedemarrage(
                    "board does; what arrives in the following 0.5 s is lost, as with a "
                    "bootloader."));
 
+const QCommandLineOption OptionLatence(
+    QStringLiteral("latence"),
+    QStringLiteral("Hold every reading <ms> milliseconds before it reaches the pseudo-terminal, "
+                   "as a USB serial bridge's latency timer does, the pace kept (0 to %1). "
+                   "Default: 0.")
+        .arg(LatenceMaxMs),
+    QStringLiteral("ms"), QStringLiteral("0"));
+const QCommandLineOption OptionGraine(
+    QStringLiteral("graine"),
+    QStringLiteral("Seed of the loop's noise (boucle:bruit=S), 0 to 4294967295: the same seed "
+                   "gives the same readings. Default: %1.")
+        .arg(GraineParDefaut),
+    QStringLiteral("n"), QString::number(GraineParDefaut));
+const QCommandLineOption OptionSortie(
+    QStringLiteral("sortie"),
+    QStringLiteral("The DAC's value when the program starts (0 to 255), as a box that kept its "
+                   "output while its cable was out. Default: 0."),
+    QStringLiteral("value"));
+const QCommandLineOption OptionSortieEmulee(
+    QStringLiteral("sortie"),
+    QStringLiteral("Start with <value> (0 to 255) on the DAC pins, as a board that kept its "
+                   "output while its cable was out: after its power-on 0 the firmware is sent "
+                   "the value down its line and writes it before the slave path is printed. "
+                   "With --redemarrage the first opening restarts the chip, which sets 0."),
+    QStringLiteral("value"));
+
 void QuitterSurErreur(const QString &message)
 {
     std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n",
@@ -73,7 +105,8 @@ void Decrire(QCommandLineParser &analyseur, Programme programme)
             "time, with its serial line on a pseudo-terminal. Prints the slave path on\n"
             "stdout. Ends cleanly on SIGTERM or SIGINT."));
         analyseur.addOptions({OptionLien, OptionEntreeEmulee, OptionJournalEmule,
-                              OptionMicrologiciel, OptionRedemarrage});
+                              OptionMicrologiciel, OptionRedemarrage, OptionLatence,
+                              OptionGraine, OptionSortieEmulee});
         return;
     }
     analyseur.setApplicationDescription(QStringLiteral(
@@ -81,7 +114,31 @@ void Decrire(QCommandLineParser &analyseur, Programme programme)
         "Prints the slave path on stdout. Each byte received sets the DAC; ADC readings\n"
         "are streamed back. Ends cleanly on SIGTERM or SIGINT."));
     analyseur.addOptions({OptionLien, OptionEntree, OptionSansRythme, OptionJournal,
-                          OptionSilence});
+                          OptionSilence, OptionLatence, OptionGraine, OptionSortie});
+}
+
+int LireEntier(const QCommandLineParser &analyseur, const QCommandLineOption &option,
+               int minimum, int maximum)
+{
+    const QString texte = analyseur.value(option);
+    bool ok = false;
+    const int valeur = texte.toInt(&ok);
+    if (!ok || valeur < minimum || valeur > maximum)
+        QuitterSurErreur(QStringLiteral("invalid --%1 '%2': expected %3 to %4.")
+                             .arg(option.names().constFirst(), texte)
+                             .arg(minimum)
+                             .arg(maximum));
+    return valeur;
+}
+
+std::uint32_t LireGraine(const QCommandLineParser &analyseur)
+{
+    const QString texte = analyseur.value(OptionGraine);
+    bool ok = false;
+    const std::uint32_t graine = texte.toUInt(&ok);
+    if (!ok)
+        QuitterSurErreur(QStringLiteral("invalid --graine '%1': expected 0 to 4294967295.").arg(texte));
+    return graine;
 }
 
 } // namespace
@@ -108,11 +165,15 @@ Options LireOptions(const QStringList &arguments, Programme programme)
     const auto entree = LireEntree(texteEntree);
     if (!entree)
         QuitterSurErreur(QStringLiteral("invalid --entree '%1': expected boucle, "
-                                        "boucle:decalage=D,gain=G,manquant=C (-255..255, > 0, "
-                                        "1..255), fixe:N (0..255), sinus:F, carre:F or triangle:F "
-                                        "(F > 0 Hz).")
+                                        "boucle:decalage=D,gain=G,manquant=C,bruit=S (-255..255, "
+                                        "> 0, 1..255, >= 0), fixe:N (0..255), sinus:F, carre:F or "
+                                        "triangle:F (F > 0 Hz).")
                              .arg(texteEntree));
     options.entree = *entree;
+    options.latence = std::chrono::milliseconds(LireEntier(analyseur, OptionLatence, 0, LatenceMaxMs));
+    options.graine = LireGraine(analyseur);
+    if (analyseur.isSet(OptionSortie))
+        options.sortie = static_cast<std::uint8_t>(LireEntier(analyseur, OptionSortie, 0, 255));
     options.lien = analyseur.value(OptionLien);
     options.journal = analyseur.value(OptionJournal);
     if (analyseur.isSet(OptionLien) && options.lien.isEmpty())

@@ -5,8 +5,20 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
+#include <cstdint>
+#include <optional>
+
 struct Options {
     Entree entree;
+    // How long each reading is held before it leaves, as a USB serial
+    // bridge's latency timer holds it.
+    std::chrono::milliseconds latence{0};
+    // The seed of the loop's noise: the same seed, the same readings.
+    std::uint32_t graine = 0;
+    // The DAC's value when the program starts, for a box that kept its
+    // output while its cable was out; nothing for a box just powered on.
+    std::optional<std::uint8_t> sortie;
     QString lien;
     QString journal;
     bool rythme = true;
