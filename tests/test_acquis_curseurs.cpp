@@ -24,6 +24,7 @@ namespace {
 const QRgb Rouge = 0xFF0000;
 const QRgb Bleu = 0x0000FF;
 const QRgb Magenta = 0xFF00FF;
+const QRgb Noir = 0x000000;
 
 // The ramp the box sends: sample i reads i / 2, so that at 3 bits the plotted
 // value climbs by one step every 64 samples.
@@ -112,8 +113,10 @@ private slots:
 
 private:
     // A run on the line: each reading written on the pseudo-terminal and
-    // taken by the main window before the sample; stopped after nombre
-    // samples, or complete at 500.
+    // taken by the main window before the sample, the graduation ticking as
+    // the 1-hour base does (one tick every two samples, a mark every 60
+    // ticks: at x = 171, 291, 411 and 531); stopped after nombre samples, or
+    // complete at 500.
     void Mesurer(const QString &resolution, int nombre);
 
     PseudoTerminal m_boitier;
@@ -146,6 +149,8 @@ void TestAcquisCurseurs::Mesurer(const QString &resolution, int nombre)
     F().findChild<QAction *>(resolution)->trigger();
     F().BoutonMesure_Click();
     for (int i = 0; i < nombre; ++i) {
+        if (i > 0 && i % 2 == 0)
+            F().TimerEchelle_Timer();
         const int lecture = Rampe(i);
         QVERIFY(m_boitier.Ecrire(QByteArray(1, static_cast<char>(lecture))));
         QTRY_COMPARE(EtatCommun.ValeurEntree, lecture);
@@ -370,6 +375,8 @@ void TestAcquisCurseurs::relier_pixels()
     QCOMPARE(rouges, 500);
     // The step from 0 to 32 between samples 63 and 64.
     QVERIFY(F().ImageGraphe->Couleur(114, 374) != Rouge);
+    for (const double x : {171, 291, 411, 531})
+        QCOMPARE(Rgb(points, Pixel(x, 385)), Noir);
 
     F().RelierPoints->trigger();
     const QImage reliee = F().ImageGraphe->Image().copy();
@@ -390,9 +397,11 @@ void TestAcquisCurseurs::relier_pixels()
     for (int y = plateau.y() * 2 - 6; y <= plateau.y() * 2 + 6; ++y)
         epaisseur += (fine.pixel(plateau.x() * 2, y) & RGB_MASK) == Rouge;
     QCOMPARE(epaisseur, 4);
+    // The marks and labels come back too.
+    for (const double x : {171, 291, 411, 531})
+        QCOMPARE(Rgb(reliee, Pixel(x, 385)), Noir);
 
-    // The marks and labels come back too, and unchecking restores today's
-    // picture exactly.
+    // Unchecking restores today's picture exactly.
     F().RelierPoints->trigger();
     QCOMPARE(F().ImageGraphe->Image(), points);
 }

@@ -12,9 +12,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPageLayout>
-#include <QPrinter>
-#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -22,55 +19,7 @@
 
 namespace {
 
-constexpr int ResolutionRendu = 100;
-
-QImage PageDuPdf(const QString &chemin, const QTemporaryDir &dossier)
-{
-    const QString prefixe = dossier.filePath(QFileInfo(chemin).completeBaseName());
-    QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-singlefile"),
-                                                   QStringLiteral("-r"), QString::number(ResolutionRendu), chemin,
-                                                   prefixe});
-    return QImage(prefixe + QStringLiteral(".png"));
-}
-
-// Where a point of the client area lands on the rendered page: scaled to fit
-// the printable part of the page, centred across it, at its top.
-class Page {
-public:
-    Page(const QImage &image, const QSize &client) : m_image(image)
-    {
-        QPrinter imprimante(QPrinter::HighResolution);
-        imprimante.setOutputFormat(QPrinter::PdfFormat);
-        const QRect zone = imprimante.pageLayout().paintRectPixels(ResolutionRendu);
-        m_echelle = qMin(double(zone.width()) / client.width(), double(zone.height()) / client.height());
-        m_origine = zone.topLeft() + QPoint(int((zone.width() - client.width() * m_echelle) / 2), 0);
-    }
-
-    // Pixels of the client rectangle, as printed, that satisfy the test.
-    template <typename Predicat>
-    int Compter(const QRect &client, Predicat predicat) const
-    {
-        const QRect zone(VersPage(client.topLeft()), VersPage(client.bottomRight()));
-        int n = 0;
-        for (int y = zone.top(); y <= zone.bottom(); ++y)
-            for (int x = zone.left(); x <= zone.right(); ++x)
-                n += predicat(m_image.pixelColor(x, y)) ? 1 : 0;
-        return n;
-    }
-
-private:
-    QPoint VersPage(const QPoint &p) const
-    {
-        return m_origine + QPoint(int(p.x() * m_echelle), int(p.y() * m_echelle));
-    }
-
-    QImage m_image;
-    QPoint m_origine;
-    double m_echelle = 1;
-};
-
 bool PasBlanc(const QColor &c) { return c.red() < 200 || c.green() < 200 || c.blue() < 200; }
-bool Fonce(const QColor &c) { return c.lightness() < 100; }
 // Red points and the yellow curve, smoothed on paper; not the green status
 // line nor the grey grid.
 bool Courbe(const QColor &c)
@@ -218,14 +167,14 @@ void TestCnaImpression::pageImprimee()
         QVERIFY2(ppi >= 300, qPrintable(QStringLiteral("an image at %1 ppi").arg(ppi)));
     if (!annule)
         QVERIFY2(TexteDuPdf(pdf).contains(titre), qPrintable(TexteDuPdf(pdf)));
-    const Page page(image, cna.Client->size());
+    const PagePdf page(image, cna.Client->size());
     QCOMPARE(page.Compter(Panneau, PasBlanc), 0);
     QCOMPARE(page.Compter(DebutLigneEtat, PasBlanc), 0);
     QCOMPARE(page.Compter(QRect(QPoint(0, 0), cna.Client->size()), VertStatutSurPapier), 0);
     QCOMPARE(page.Compter(BandeBoutons, PasBlanc), 0);
-    QCOMPARE(page.Compter(InterieurTitre, Fonce) > 50, !annule);
+    QCOMPARE(page.Compter(InterieurTitre, FonceSurPapier) > 50, !annule);
     QVERIFY(page.Compter(Graphe, Courbe) > 400);
-    QVERIFY(page.Compter(Graphe, Fonce) > 1000);
+    QVERIFY(page.Compter(Graphe, FonceSurPapier) > 1000);
 }
 
 void TestCnaImpression::echecPuisFenetreRendue()

@@ -5,6 +5,8 @@
 #include "core/port_serie.h"
 #include "core/surface_graphe.h"
 #include "generator/fenetre_cna.h"
+#include "main_window/controles.h"
+#include "main_window/fenetre_menu.h"
 #include "support/modal.h"
 #include "support/pseudo_terminal.h"
 
@@ -39,6 +41,18 @@ QByteArray PasseMasquee(const std::array<std::int16_t, 300> &table, int masque)
     for (const std::int16_t y : table)
         octets += static_cast<char>((280 - y) & masque);
     return octets;
+}
+
+// A byte none of the passes holds: sent after a run, it marks where the
+// run's bytes end.
+char Repere(const QList<QByteArray> &passes)
+{
+    for (int octet = 255; octet >= 0; --octet) {
+        const auto dedans = [octet](const QByteArray &passe) { return passe.contains(static_cast<char>(octet)); };
+        if (std::none_of(passes.cbegin(), passes.cend(), dedans))
+            return static_cast<char>(octet);
+    }
+    qFatal("the passes hold every byte");
 }
 
 constexpr QRgb Rouge = 0xFF0000;
@@ -115,8 +129,19 @@ private slots:
     void ticksPlusVitesQueLaLigne_echantillonsEnAttente();
 
 private:
+    // The main window sets the output to repere: what reaches the box up to
+    // it was sent before it, however long a stray byte would take.
+    QByteArray LireJusquA(char repere);
+
     PseudoTerminal m_boitier;
 };
+
+QByteArray TestCnaLecture::LireJusquA(char repere)
+{
+    Menu().SliderDecim->setValue(static_cast<quint8>(repere));
+    Menu().SliderDecim_MouseUp();
+    return m_boitier.LireJusqua(repere);
+}
 
 void TestCnaLecture::initTestCase()
 {
@@ -174,7 +199,6 @@ void TestCnaLecture::octetsDUnePlageComplete()
     QVERIFY(!cna.TimerEchelle->isActive());
     QVERIFY(cna.BoutonArreter->isHidden());
     QVERIFY(cna.BoutonSortir->isEnabled());
-    QCOMPARE(m_boitier.LireDisponible(200), QByteArray());
     // The panel follows the timer's samples and stands still at maximum speed.
     const int dernier = static_cast<quint8>(attendus.back());
     QCOMPARE(cna.TextSimul->text(), vitesseMaximale ? panneauAvant : FormeNombre(dernier));
@@ -193,6 +217,8 @@ void TestCnaLecture::octetsDUnePlageComplete()
         if (!vitesseMaximale)
             QCOMPARE(Pixel(static_cast<int>(i) + 51, apres[i]), Rouge);
     }
+    const char repere = Repere({attendus});
+    QCOMPARE(LireJusquA(repere), QByteArray(1, repere));
 }
 
 void TestCnaLecture::arreter_data()
@@ -232,7 +258,10 @@ void TestCnaLecture::arreter()
     cna.BoutonSortir->click();
     QTRY_VERIFY_WITH_TIMEOUT(recusAvantArret >= 0, 20000);
     lecteur.stop();
-    recus += m_boitier.LireDisponible(300);
+    const char repere = Repere({passe});
+    recus += LireJusquA(repere);
+    QVERIFY(recus.endsWith(repere));
+    recus.chop(1);
 
     QVERIFY(EtatCommun.Arret);
     QVERIFY(!cna.Timer->isActive());
@@ -242,7 +271,6 @@ void TestCnaLecture::arreter()
     QVERIFY2(recus.size() <= recusAvantArret + 1,
              qPrintable(QStringLiteral("%1 octets après l'arrêt").arg(recus.size() - recusAvantArret)));
     QCOMPARE(recus, passe.repeated(seuil / 300 + 2).left(recus.size()));
-    QCOMPARE(m_boitier.LireDisponible(200), QByteArray());
 }
 
 void TestCnaLecture::choixPendantLaVitesseMaximale_data()
@@ -307,6 +335,7 @@ void TestCnaLecture::arreterResteAuVol()
     QVERIFY(QTest::qWaitForWindowExposed(&cna));
     cna.Performance->trigger();
     EtatCommun.RepetitionsCna = 30000;
+    const QByteArray passeAvant = PasseMasquee(Table(), 255);
     QTemporaryDir dossier;
     QVERIFY(dossier.isValid());
     DefinirSortieImpressionPdf(dossier.filePath(QStringLiteral("page.pdf")));
@@ -355,7 +384,10 @@ void TestCnaLecture::arreterResteAuVol()
     cna.BoutonSortir->click();
     lecteur.stop();
     DefinirSortieImpressionPdf(QString());
-    recus += m_boitier.LireDisponible(300);
+    const char repere = Repere({passeAvant, PasseMasquee(Table(), EtatCommun.MasqueCna)});
+    recus += LireJusquA(repere);
+    QVERIFY(recus.endsWith(repere));
+    recus.chop(1);
 
     QVERIFY(utilisableApresLeGeste);
     QVERIFY(utilisableALArret);
@@ -365,7 +397,6 @@ void TestCnaLecture::arreterResteAuVol()
     QVERIFY(EtatCommun.Arret);
     QVERIFY(cna.BoutonArreter->isHidden());
     QVERIFY(cna.BoutonSortir->isEnabled());
-    QCOMPARE(m_boitier.LireDisponible(200), QByteArray());
 }
 
 void TestCnaLecture::graduationsACinqSecondes()
@@ -421,7 +452,8 @@ void TestCnaLecture::ticksPlusVitesQueLaLigne_echantillonsEnAttente()
     cna.Timer->stop();
     cna.TimerEchelle->stop();
     QCOMPARE(m_boitier.Lire(envoyes), passes.left(envoyes));
-    QCOMPARE(m_boitier.LireDisponible(50), QByteArray());
+    const char repere = Repere({passes});
+    QCOMPARE(LireJusquA(repere), QByteArray(1, repere));
     cna.BoutonArreter_Click();
 }
 

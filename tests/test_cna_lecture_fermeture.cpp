@@ -1,7 +1,9 @@
 #include "core/etat_commun.h"
 #include "core/fenetres.h"
 #include "core/kestal.h"
+#include "core/port_serie.h"
 #include "generator/fenetre_cna.h"
+#include "main_window/controles.h"
 #include "main_window/fenetre_menu.h"
 #include "support/pseudo_terminal.h"
 
@@ -66,15 +68,17 @@ void TestCnaLectureFermeture::fermerPendantLaVitesseMaximale()
 
     QByteArray recus;
     bool fermee = false;
+    qsizetype recusALaFermeture = 0;
     QTimer lecteur;
     connect(&lecteur, &QTimer::timeout, this, [&] {
         recus += m_boitier.LireDisponible(1);
         // A close that did not end the loop fails below instead of hanging.
-        if (fenetre && recus.size() > 100000)
+        if (fermee && fenetre && recus.size() - recusALaFermeture > PortSerie::AvanceMax)
             fenetre->BoutonArreter->click();
         if (fermee || recus.size() < 1000)
             return;
         fermee = true;
+        recusALaFermeture = recus.size();
         switch (facon) {
         case 0:
             Cna().Quitter->trigger();
@@ -97,9 +101,22 @@ void TestCnaLectureFermeture::fermerPendantLaVitesseMaximale()
     QVERIFY(fermee);
     QVERIFY(!CnaChargee());
     QTRY_VERIFY(fenetre.isNull());
-    m_boitier.LireDisponible(100);
-    QCOMPARE(m_boitier.LireDisponible(200), QByteArray());
-    QVERIFY(recus.size() < 30000 * 300);
+    // After the close the box gets only what the run had sent ahead of the
+    // line, then what the program sends next: its opening's two zeros when
+    // it was quit, then 255 from the main window, a value the sine's table
+    // never holds.
+    QByteArray ensuite;
+    if (!MenuCharge()) {
+        Main();
+        ensuite = QByteArray(2, '\0');
+    }
+    Menu().SliderDecim->setValue(255);
+    Menu().SliderDecim_MouseUp();
+    ensuite += '\xFF';
+    const QByteArray apres = recus.mid(recusALaFermeture) + m_boitier.LireJusqua('\xFF');
+    QVERIFY2(apres.endsWith(ensuite), apres.toHex().constData());
+    QVERIFY2(apres.size() - ensuite.size() <= PortSerie::AvanceMax,
+             qPrintable(QStringLiteral("%1 bytes after the close").arg(apres.size() - ensuite.size())));
 
     // The program goes on: the generator opens afresh and sends its value.
     init();

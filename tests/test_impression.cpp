@@ -11,9 +11,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPageLayout>
 #include <QPlainTextEdit>
-#include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QPushButton>
@@ -31,52 +29,7 @@ QString Executer(const QString &programme, const QStringList &arguments)
     return QString::fromUtf8(processus.readAllStandardOutput());
 }
 
-constexpr int ResolutionRendu = 100;
-
-QImage PageDuPdf(const QString &chemin, const QTemporaryDir &dossier)
-{
-    const QString prefixe = dossier.filePath(QFileInfo(chemin).completeBaseName());
-    Executer(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-singlefile"),
-                                          QStringLiteral("-r"), QString::number(ResolutionRendu),
-                                          chemin, prefixe});
-    return QImage(prefixe + QStringLiteral(".png"));
-}
-
-// Where a point of the window's client area lands on the rendered page: the
-// area is scaled to fit the printable part of the page, centred across it.
-class Page {
-public:
-    explicit Page(const QSize &client)
-    {
-        QPrinter imprimante(QPrinter::HighResolution);
-        imprimante.setOutputFormat(QPrinter::PdfFormat);
-        const QRect zone = imprimante.pageLayout().paintRectPixels(ResolutionRendu);
-        m_echelle = qMin(double(zone.width()) / client.width(), double(zone.height()) / client.height());
-        m_origine = zone.topLeft() + QPoint(int((zone.width() - client.width() * m_echelle) / 2), 0);
-    }
-    QPoint VersPage(double x, double y) const
-    {
-        return m_origine + QPoint(int(x * m_echelle), int(y * m_echelle));
-    }
-
-private:
-    QPoint m_origine;
-    double m_echelle = 1;
-};
-
-template <typename Predicat>
-int CompterPixels(const QImage &image, const Page &page, const QRect &client, Predicat predicat)
-{
-    const QRect zone(page.VersPage(client.left(), client.top()), page.VersPage(client.right(), client.bottom()));
-    int n = 0;
-    for (int y = zone.top(); y <= zone.bottom(); ++y)
-        for (int x = zone.left(); x <= zone.right(); ++x)
-            n += predicat(image.pixelColor(x, y));
-    return n;
-}
-
 bool Blanc(const QColor &c) { return c.red() > 200 && c.green() > 200 && c.blue() > 200; }
-bool Fonce(const QColor &c) { return c.lightness() < 100; }
 // The one-pixel curve, scaled up and smoothed, blends with the paper.
 bool Rougeatre(const QColor &c) { return c.red() > c.green() + 50 && c.red() > c.blue() + 50; }
 
@@ -224,16 +177,16 @@ void TestImpression::pageImprimee()
         QVERIFY2(ppi >= 300, qPrintable(QStringLiteral("an image at %1 ppi").arg(ppi)));
     if (!annule)
         QVERIFY2(TexteDuPdf(pdf).contains(titre), qPrintable(TexteDuPdf(pdf)));
-    const Page page(Acquis().ZoneCliente->size());
+    const PagePdf page(image, Acquis().ZoneCliente->size());
     // The strip with the status line and the buttons is not on paper; only
     // the top of the vertical axis crosses where it stood.
-    QCOMPARE(CompterPixels(image, page, QRect(QPoint(2, 2), QPoint(44, 75)), std::not_fn(Blanc)), 0);
-    QCOMPARE(CompterPixels(image, page, QRect(QPoint(56, 2), QPoint(620, 75)), std::not_fn(Blanc)), 0);
-    QVERIFY(CompterPixels(image, page, QRect(QPoint(51, 130), QPoint(550, 260)), Rougeatre) > 250);
+    QCOMPARE(page.Compter(QRect(QPoint(2, 2), QPoint(44, 75)), std::not_fn(Blanc)), 0);
+    QCOMPARE(page.Compter(QRect(QPoint(56, 2), QPoint(620, 75)), std::not_fn(Blanc)), 0);
+    QVERIFY(page.Compter(QRect(QPoint(51, 130), QPoint(550, 260)), Rougeatre) > 250);
     // The title box, framed, holds the title or nothing.
     const QRect interieurTitre(QPoint(70, 84), QPoint(580, 101));
-    QCOMPARE(CompterPixels(image, page, interieurTitre, Fonce) > 100, !annule);
-    QVERIFY(CompterPixels(image, page, QRect(QPoint(100, 80), QPoint(500, 81)), std::not_fn(Blanc)) > 100);
+    QCOMPARE(page.Compter(interieurTitre, FonceSurPapier) > 100, !annule);
+    QVERIFY(page.Compter(QRect(QPoint(100, 80), QPoint(500, 81)), std::not_fn(Blanc)) > 100);
 }
 
 void TestImpression::titreProposeDeNouveau()
@@ -342,10 +295,10 @@ void TestImpression::pointsRelies()
     // The line is drawn as vectors, not as a picture of the graph.
     for (const int ppi : ResolutionsImagesPdf(pdf))
         QVERIFY2(ppi >= 300, qPrintable(QStringLiteral("an image at %1 ppi").arg(ppi)));
-    const Page page(Acquis().ZoneCliente->size());
+    const PagePdf page(image, Acquis().ZoneCliente->size());
     // The step between samples 249 and 250, away from its two ends.
     const QRect marche(PixelGraphe(298, 200), PixelGraphe(303, 330));
-    const int rouges = CompterPixels(image, page, marche, Rougeatre);
+    const int rouges = page.Compter(marche, Rougeatre);
     QVERIFY2(reliee ? rouges > 20 : rouges == 0, qPrintable(QString::number(rouges)));
 }
 
@@ -374,8 +327,8 @@ void TestImpression::curseursImprimes()
 
     const QImage image = PageDuPdf(pdf, m_dossier);
     QVERIFY(!image.isNull());
-    const Page page(Acquis().ZoneCliente->size());
-    const int bleus = CompterPixels(image, page, QRect(PixelGraphe(149, 150), PixelGraphe(153, 250)), Bleuatre);
+    const PagePdf page(image, Acquis().ZoneCliente->size());
+    const int bleus = page.Compter(QRect(PixelGraphe(149, 150), PixelGraphe(153, 250)), Bleuatre);
     QCOMPARE(bleus > 20, laisses);
     const QString texte = TexteDuPdf(pdf).simplified();
     for (const QString &ligne : lecture.split(u'\n'))

@@ -67,7 +67,6 @@ void TestMenu::initTestCase()
 void TestMenu::demarrage_deuxOctetsNuls()
 {
     QCOMPARE(m_boitier.Lire(2), QByteArray(2, '\0'));
-    QCOMPARE(m_boitier.LireDisponible(100), QByteArray());
     QVERIFY(Menu().MSComm1.EstOuvert());
     QCOMPARE(Menu().TexteTension->text(), QStringLiteral("0"));
     QCOMPARE(Menu().TextDecim->text(), QStringLiteral("0"));
@@ -78,6 +77,9 @@ void TestMenu::demarrage_deuxOctetsNuls()
     QVERIFY(!Menu().COM2->isChecked() && !Menu().COM3->isChecked() && !Menu().COM4->isChecked());
     QCOMPARE(Menu().TextDecimAn->text(), QString());
     QCOMPARE(Menu().TextTensionAn->text(), QString());
+    // Nothing more: the next byte the box gets is the next one sent.
+    QTest::mouseClick(Menu().FrameTextBit[0], Qt::LeftButton);
+    QCOMPARE(m_boitier.LireJusqua('\x01'), QByteArray(1, '\x01'));
 }
 
 void TestMenu::reception_data()
@@ -310,7 +312,6 @@ void TestMenu::sortieRedessineeALaFermeture()
     QCOMPARE(recus.size(), envoyes);
     if (envoyes > 0)
         QCOMPARE(static_cast<quint8>(recus.back()), laissee);
-    QCOMPARE(m_boitier.LireDisponible(100), QByteArray());
     QCOMPARE(EtatCommun.ValeurSortie, laissee);
     QCOMPARE(Menu().TextDecim->text(), QString::number(laissee));
     QCOMPARE(Menu().TexteTension->text(), tensionLaissee);
@@ -318,18 +319,23 @@ void TestMenu::sortieRedessineeALaFermeture()
     QCOMPARE(Menu().SliderDecim->value(), laissee);
     QCOMPARE(Menu().SliderTension->value(), qRound(100 * TensionDeValeur(laissee)));
 
+    // The next byte the box gets is the next one sent.
     QTest::mouseClick(Menu().FrameTextBit[7], Qt::LeftButton);
-    QCOMPARE(m_boitier.Lire(1), QByteArray(1, static_cast<char>(apresBit7)));
+    const char suivant = static_cast<char>(apresBit7);
+    QCOMPARE(m_boitier.LireJusqua(suivant), QByteArray(1, suivant));
     QCOMPARE(Menu().TextDecim->text(), QString::number(apresBit7));
 }
 
 void TestMenu::rechoisirPortOuvert_neRienEnvoyer()
 {
     m_boitier.LireDisponible(20);
+    AmenerA(100);
     Menu().COM1->trigger();
     QVERIFY(Menu().MSComm1.EstOuvert());
     QVERIFY(Menu().COM1->isChecked());
-    QCOMPARE(m_boitier.LireDisponible(200), QByteArray());
+    // The next byte the box gets is the next one sent, not the value again.
+    QTest::mouseClick(Menu().FrameTextBit[0], Qt::LeftButton);
+    QCOMPARE(m_boitier.LireJusqua('\x65'), QByteArray(1, '\x65'));
     QVERIFY(m_boitier.Ecrire(QByteArray(1, '\x2a')));
     QTRY_COMPARE(EtatCommun.ValeurEntree, 42);
 }

@@ -307,18 +307,21 @@ void TestPannes::boitierRevient_rouvertSansGeste()
     QVERIFY(!Menu().MSComm1.SurveilleRetour());
     QCOMPARE(Menu().MSComm1.PeripheriqueOuvert(), m_lien);
     QVERIFY(Menu().COM1->isChecked());
-    // Nothing is sent before the box answers; its first reading brings the value.
-    QCOMPARE(retour.LireDisponible(100), QByteArray());
+    // Nothing is sent before the box answers: a byte sent meanwhile is the
+    // first the box gets. Its first reading brings the value, the second
+    // nothing: the next byte the box gets is the next one sent.
     if (envoiAvantReponse >= 0) {
-        Menu().MSComm1.EcrireOctet(static_cast<quint8>(envoiAvantReponse));
-        QCOMPARE(retour.Lire(1), QByteArray(1, char(envoiAvantReponse)));
+        const char envoi = char(envoiAvantReponse);
+        Menu().MSComm1.EcrireOctet(static_cast<quint8>(envoi));
+        QCOMPARE(retour.LireJusqua(envoi), QByteArray(1, envoi));
     }
     QVERIFY(retour.Ecrire(QByteArray(1, char(150))));
-    QCOMPARE(retour.Lire(1), QByteArray(1, char(retabli)));
+    QCOMPARE(retour.LireJusqua(char(retabli)), QByteArray(1, char(retabli)));
     QTRY_COMPARE(EtatCommun.ValeurEntree, 150);
     QVERIFY(retour.Ecrire(QByteArray(1, char(151))));
     QTRY_COMPARE(EtatCommun.ValeurEntree, 151);
-    QCOMPARE(retour.LireDisponible(100), QByteArray());
+    Menu().MSComm1.EcrireOctet(200);
+    QCOMPARE(retour.LireJusqua('\xc8'), QByteArray(1, '\xc8'));
     QCOMPARE(temoin.Textes().size(), 1);
     Menu().MSComm1.Fermer();
     EtatCommun.ValeurSortie = 0;
@@ -395,7 +398,10 @@ void TestPannes::salveUnMegaoctet_chaqueOctetTraite()
     QCOMPARE(horsSequence, 0);
     QCOMPARE(EtatCommun.ValeurEntree, static_cast<int>(static_cast<quint8>(salve.back())));
     QCOMPARE(Menu().TextDecimAn->text(), QString::number(static_cast<quint8>(salve.back())));
-    QCOMPARE(ligne.LireDisponible(100), QByteArray());
+    // Nothing went back: the next byte the box gets is the next one sent.
+    EtatCommun.ValeurSortie = 42;
+    Menu().Conversion();
+    QCOMPARE(ligne.LireJusqua('\x2a'), QByteArray(1, '\x2a'));
     if (MemoireMesurable) {
         const qint64 croissance = MemoireResidenteMax() - memoireAvant;
         QVERIFY2(croissance < 8 * 1024 * 1024,

@@ -2,6 +2,7 @@
 #include "core/fenetre_msg.h"
 #include "core/fenetres.h"
 #include "core/kestal.h"
+#include "main_window/controles.h"
 #include "main_window/fenetre_menu.h"
 #include "support/modal.h"
 #include "support/pseudo_terminal.h"
@@ -69,7 +70,14 @@ void TestPort::portInexistant_repliSurCom1()
     QCOMPARE(EtatCommun.NomPort, QStringLiteral("Com1"));
     // The fallback re-opened COM1, and the failed opening closed it again.
     QVERIFY(!Menu().MSComm1.EstOuvert());
-    QCOMPARE(m_boitier.LireDisponible(100), QByteArray());
+    // Sending nothing meanwhile: once COM1 is back, the next byte the box
+    // gets is the next one sent. Then closed again, as the fallback left it.
+    Menu().COM1->trigger();
+    QVERIFY(Menu().MSComm1.EstOuvert());
+    EtatCommun.ValeurSortie = 77;
+    Menu().Conversion();
+    QCOMPARE(m_boitier.LireJusqua('\x4d'), QByteArray(1, '\x4d'));
+    Menu().MSComm1.Fermer();
 }
 
 void TestPort::portOccupe_selectionGardee()
@@ -184,7 +192,10 @@ void TestPort::envoiPortFerme_octetPerdu()
     QCOMPARE(Menu().TextDecim->text(), QStringLiteral("200"));
     Menu().COM1->trigger();
     QVERIFY(Menu().MSComm1.EstOuvert());
-    QCOMPARE(m_boitier.LireDisponible(100), QByteArray());
+    // The lost byte is not sent on reopening: the next byte the box gets is
+    // the next one sent.
+    QTest::mouseClick(Menu().FrameTextBit[0], Qt::LeftButton);
+    QCOMPARE(m_boitier.LireJusqua('\xc9'), QByteArray(1, '\xc9'));
 }
 
 void TestPort::entreeDansMsg_agitCommeOK()

@@ -7,6 +7,7 @@ import selectors
 import subprocess
 import tempfile
 import time
+import tty
 import warnings
 
 import gi
@@ -18,6 +19,12 @@ warnings.filterwarnings("ignore", category=DeprecationWarning)
 
 DELAI = 10.0
 PAS = 0.02
+# Written on the line once the program has ended: whatever the program sent
+# before, the box has taken first.
+MARQUE = 0xA5
+# A box that restarts as its port opens drops what comes during its
+# bootloader (about 0.5 s): the mark is written again until it shows.
+REPRISE_MARQUE = 0.25
 
 
 def attendre(condition, quoi, delai=DELAI):
@@ -48,6 +55,7 @@ class Boitier:
     as 9600 baud carries them."""
 
     def __init__(self, programme, dossier, entree, options=()):
+        self.redemarre = "--redemarrage" in options
         self.journal = os.path.join(dossier, "journal")
         commande = [programme, "--journal", self.journal, *options]
         commande += ["--silence"] if entree is None else ["--entree", entree]
@@ -89,6 +97,30 @@ class Boitier:
 
         attendre(calme, "the line to fall quiet", delai)
         return self.octets()
+
+    def apres_la_fin(self, avant):
+        """Once the program has ended: the bytes logged after the first avant,
+        up to a mark written on the line now. A box that restarts as the line
+        opens puts its power-on 0 just before the mark; it is left out."""
+        ligne = os.open(self.esclave, os.O_RDWR | os.O_NOCTTY)
+        try:
+            tty.setraw(ligne)
+            ecrite = {"a": 0.0}
+
+            def marquee():
+                if time.monotonic() - ecrite["a"] >= REPRISE_MARQUE:
+                    os.write(ligne, bytes([MARQUE]))
+                    ecrite["a"] = time.monotonic()
+                octets = self.octets()[avant:]
+                # In a tuple: no byte before the mark is an answer too.
+                return (octets[:octets.index(MARQUE)],) if MARQUE in octets else None
+
+            (octets,) = attendre(marquee, "the mark on the line")
+        finally:
+            os.close(ligne)
+        if self.redemarre and octets[-1:] == [0]:
+            octets = octets[:-1]
+        return octets
 
     def arreter(self):
         self.processus.terminate()

@@ -1,7 +1,11 @@
 #include "support/pdf.h"
 
+#include <QFileInfo>
+#include <QPageLayout>
+#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -38,4 +42,34 @@ QList<int> ResolutionsImagesPdf(const QString &chemin)
         resolutions.append(qMin(champs.at(12).toInt(), champs.at(13).toInt()));
     }
     return resolutions;
+}
+
+QImage PageDuPdf(const QString &chemin, const QTemporaryDir &dossier)
+{
+    const QString prefixe = dossier.filePath(QFileInfo(chemin).completeBaseName());
+    bool reussi = false;
+    Sortie(QStringLiteral("pdftoppm"),
+           {QStringLiteral("-png"), QStringLiteral("-singlefile"), QStringLiteral("-r"),
+            QString::number(ResolutionPageRendue), chemin, prefixe},
+           &reussi);
+    return reussi ? QImage(prefixe + QStringLiteral(".png")) : QImage();
+}
+
+PagePdf::PagePdf(const QImage &image, const QSize &client) : m_image(image)
+{
+    QPrinter imprimante(QPrinter::HighResolution);
+    imprimante.setOutputFormat(QPrinter::PdfFormat);
+    const QRect zone = imprimante.pageLayout().paintRectPixels(ResolutionPageRendue);
+    m_echelle = qMin(double(zone.width()) / client.width(), double(zone.height()) / client.height());
+    m_origine = zone.topLeft() + QPoint(int((zone.width() - client.width() * m_echelle) / 2), 0);
+}
+
+QPoint PagePdf::VersPage(double x, double y) const
+{
+    return m_origine + QPoint(int(x * m_echelle), int(y * m_echelle));
+}
+
+bool FonceSurPapier(const QColor &couleur)
+{
+    return couleur.lightness() < 100;
 }

@@ -49,11 +49,11 @@ QByteArray PseudoTerminal::LireNonBloquant()
     return lus;
 }
 
-QByteArray PseudoTerminal::Lire(int n, int delaiMs)
+QByteArray PseudoTerminal::LireTantQue(const std::function<bool(const QByteArray &)> &continuer, int delaiMs)
 {
     QByteArray lus;
     const QDeadlineTimer limite(delaiMs);
-    while (lus.size() < n && !limite.hasExpired()) {
+    while (continuer(lus) && !limite.hasExpired()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         pollfd attente{m_maitre, POLLIN, 0};
         ::poll(&attente, 1, 1);
@@ -62,17 +62,19 @@ QByteArray PseudoTerminal::Lire(int n, int delaiMs)
     return lus;
 }
 
+QByteArray PseudoTerminal::Lire(int n, int delaiMs)
+{
+    return LireTantQue([n](const QByteArray &lus) { return lus.size() < n; }, delaiMs);
+}
+
+QByteArray PseudoTerminal::LireJusqua(char marque, int delaiMs)
+{
+    return LireTantQue([marque](const QByteArray &lus) { return !lus.contains(marque); }, delaiMs);
+}
+
 QByteArray PseudoTerminal::LireDisponible(int delaiMs)
 {
-    QByteArray lus;
-    const QDeadlineTimer limite(delaiMs);
-    while (!limite.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        pollfd attente{m_maitre, POLLIN, 0};
-        ::poll(&attente, 1, 1);
-        lus += LireNonBloquant();
-    }
-    return lus;
+    return LireTantQue([](const QByteArray &) { return true; }, delaiMs);
 }
 
 bool PseudoTerminal::Ecrire(const QByteArray &octets)

@@ -306,11 +306,11 @@ def mivor_sous_wine(wine, mivor_exe, brancher, linux):
         texte = attendre_message("n'existe pas sur cet ordinateur.", "the message for Com3")
         etape("Com3 with nothing behind it: '%s'" % texte)
 
-        avant = boitier.octets()
+        avant = len(boitier.octets())
         FenetreMivor(fenetre).cliquer_menu("Quitter")
         attendre(lambda: mivor.poll() is not None, "mivor.exe to end after Quitter", DELAI)
         egal(mivor.returncode, 0, "exit code of mivor.exe")
-        egal(boitier.octets(), avant, "bytes sent by Quitter")
+        egal(boitier.apres_la_fin(avant), [], "bytes sent by Quitter")
         etape("Quitter ended it")
     finally:
         if mivor.poll() is None:
