@@ -16,7 +16,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from ecran import Image, cliquer, fenetres, simplifie  # noqa: E402
+from ecran import Image, cliquer, fenetres, origine, simplifie  # noqa: E402
 from pilote import Boitier, attendre, xdotool  # noqa: E402
 
 # A program under wine starts in seconds; more on a loaded machine.
@@ -276,6 +276,27 @@ def attendre_message(texte, quoi):
     return lu
 
 
+def menu_contextuel(principale):
+    """The menu Qt itself draws for a text box, opened on the input's decimal
+    value: its texts come from the French translation shipped with the
+    program, whatever the language of Windows."""
+    x, y, largeur, hauteur = principale.zone(DECIMALE_ENTREE)
+    gauche, haut = origine(principale.fenetre)
+    xdotool("mousemove", gauche + x + largeur // 2, haut + y + hauteur // 2, "click", 3)
+
+    def lire_menu():
+        # The menu opens beside the pointer, in a window of its own.
+        ecran = Image("root")
+        zone = (gauche + x + largeur // 2, haut + y + hauteur // 2, 250, 120)
+        return " ".join(mot for mot, _ in ecran.mots(zone))
+
+    # Copier stays grey while nothing is selected, which tesseract reads poorly.
+    mots = attendre_texte(lire_menu, lambda lu: "sélectionner" in lu.split(),
+                          "the text box's menu to read Tout sélectionner")
+    xdotool("key", "Escape")
+    return mots
+
+
 def dialogue_enregistrement(principale):
     """The acquisition window from the keyboard, a run, then its measurements'
     save dialog, read in French, and cancelled."""
@@ -347,6 +368,7 @@ def mivor_sous_wine(wine, mivor_exe, brancher, linux):
         texte = attendre_message("n'existe pas sur cet ordinateur.", "the message for Com3")
         etape("Com3 with nothing behind it: '%s'" % texte)
 
+        etape("the text box's own menu, drawn by Qt: '%s'" % menu_contextuel(principale))
         dialogue_enregistrement(fenetre)
 
         avant = boitier.octets()
