@@ -1,6 +1,6 @@
 """Mivor for Windows under wine: the installer run silently, the installed
 program with the box simulator on COM1, its window against the Linux
-build's, and the uninstaller. Every wait is a poll with a deadline.
+build's, its texts in French, and the uninstaller. Every wait is a poll with a deadline.
 
 Wine gives COM numbers to the ports it finds itself (/dev/ttyS0, the
 machine's console, among them) after those of HKLM\\Software\\Wine\\Ports.
