@@ -58,10 +58,14 @@ VueMsg ObserverPuisFermer(const std::function<void()> &montrer)
 void VerifierTexteEntier(const VueMsg &vue)
 {
     QVERIFY2(vue.hauteurTexte <= vue.texteVisible.height(),
-             qPrintable(QStringLiteral("%1 px of text, %2 px shown").arg(vue.hauteurTexte).arg(vue.texteVisible.height())));
+             qPrintable(QStringLiteral("%1 px of text, %2 px shown")
+                            .arg(vue.hauteurTexte)
+                            .arg(vue.texteVisible.height())));
     QVERIFY(QRect(QPoint(0, 0), vue.taille).contains(vue.texteVisible));
     QVERIFY2(vue.texteVisible.bottom() < vue.ok.top(),
-             qPrintable(QStringLiteral("text down to %1, OK from %2").arg(vue.texteVisible.bottom()).arg(vue.ok.top())));
+             qPrintable(QStringLiteral("text down to %1, OK from %2")
+                            .arg(vue.texteVisible.bottom())
+                            .arg(vue.ok.top())));
     QVERIFY(QRect(QPoint(0, 0), vue.taille).contains(vue.ok));
 }
 
