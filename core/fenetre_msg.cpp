@@ -11,6 +11,17 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
+
+namespace {
+
+// The layout, in twips, for a text of up to two lines.
+QSize TailleFenetre() { return TailleTwips(4170, 1275); }
+QRect ZoneTexte() { return RectTwips(840, 120, 3255, 495); }
+QRect ZoneOK() { return RectTwips(1680, 720, 1095, 495); }
+
+} // namespace
+
 FenetreMsg &Msg() { return FenetreUnique<FenetreMsg>::Instance(); }
 bool MsgCharge() { return FenetreUnique<FenetreMsg>::EstChargee(); }
 void DechargerMsg() { FenetreUnique<FenetreMsg>::Decharger(); }
@@ -25,7 +36,7 @@ void SignalerErreur(const QString &texte)
 
 FenetreMsg::FenetreMsg()
 {
-    setFixedSize(TailleTwips(4170, 1275));
+    setFixedSize(TailleFenetre());
     setWindowIcon(QIcon(QStringLiteral(":/images/icone.png")));
     setAutoFillBackground(true);
     QPalette fond = palette();
@@ -37,7 +48,7 @@ FenetreMsg::FenetreMsg()
     ImageStop->setPixmap(QPixmap(QStringLiteral(":/images/stop.png")));
 
     auto *frame1 = new QFrame(this);
-    frame1->setGeometry(RectTwips(840, 120, 3255, 495));
+    frame1->setGeometry(ZoneTexte());
     Texte = new QLabel(frame1);
     Texte->setGeometry(0, 0, frame1->width(), frame1->height());
     Texte->setWordWrap(true);
@@ -45,7 +56,7 @@ FenetreMsg::FenetreMsg()
     Texte->setTextFormat(Qt::PlainText);
 
     BPOK = new QPushButton(QStringLiteral("OK"), this);
-    BPOK->setGeometry(RectTwips(1680, 720, 1095, 495));
+    BPOK->setGeometry(ZoneOK());
     BPOK->setDefault(true);
     BPOK->setFocus();
     connect(BPOK, &QPushButton::clicked, this, &FenetreMsg::BPOK_Click);
@@ -60,6 +71,23 @@ void FenetreMsg::Form_Load()
 void FenetreMsg::DefinirTexte(const QString &texte)
 {
     Texte->setText(texte);
+    AjusterAuTexte();
+}
+
+// A text longer than the layout holds pushes OK down and the window grows by
+// as much, everything else in place; a shorter one keeps the layout.
+void FenetreMsg::AjusterAuTexte()
+{
+    const int depassement = std::max(0, Texte->heightForWidth(ZoneTexte().width()) - ZoneTexte().height());
+    QWidget *cadre = Texte->parentWidget();
+    cadre->setGeometry(ZoneTexte().adjusted(0, 0, 0, depassement));
+    Texte->setGeometry(0, 0, cadre->width(), cadre->height());
+    BPOK->setGeometry(ZoneOK().translated(0, depassement));
+    const QSize taille = TailleFenetre() + QSize(0, depassement);
+    if (taille == size())
+        return;
+    setFixedSize(taille);
+    CentrerFenetre(*this);
 }
 
 QString FenetreMsg::TexteAffiche() const

@@ -27,4 +27,7 @@ public:
 
 protected:
     void reject() override;
+
+private:
+    void AjusterAuTexte();
 };

@@ -2,7 +2,9 @@
 #include "core/ligne_de_commande.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
 #include <QProcessEnvironment>
+#include <QTranslator>
 
 #include <cstdio>
 
@@ -52,6 +54,11 @@ int main(int argc, char *argv[])
     if (const LigneDeCommande ligne = LireLigneDeCommande(QCoreApplication::arguments());
         ligne.demande == DemandeLigne::Erreur)
         return RefuserLigne(ligne.erreur);
+    // Mivor speaks French whatever the locale: Qt's own dialogs do too. The
+    // locale still sets how numbers are written.
+    QTranslator traductionQt;
+    if (traductionQt.load(QStringLiteral("qtbase_fr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&traductionQt);
     QApplication::setQuitOnLastWindowClosed(false);
     Main();
     return QApplication::exec();

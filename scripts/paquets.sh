@@ -5,7 +5,7 @@
 # What building Mivor, its firmware and the emulated box needs.
 # shellcheck disable=SC2034 # read by the scripts that source this file
 paquets_construction=(build-essential cmake ninja-build qt6-base-dev qt6-base-dev-tools
-    qt6-serialport-dev qt6-svg-dev libgl-dev fonts-dejavu-core librsvg2-bin po4a
+    qt6-serialport-dev qt6-svg-dev qt6-translations-l10n libgl-dev fonts-dejavu-core librsvg2-bin po4a
     gcc-avr binutils-avr avr-libc libsimavr-dev libelf-dev pkg-config)
 
 installer_manquants() {
@@ -25,6 +25,19 @@ installer_manquants() {
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${manquants[@]}"
 }
 
+# Makes the system locale given (e.g. fr_FR.UTF-8) when it is not there yet,
+# so that programs run under it work as on a machine set up in that language.
+generer_locale() {
+    local locale=$1 sudo=()
+    locale -a | grep -qix "${locale/UTF-8/utf8}" && return 0
+    [[ $(id -u) -ne 0 ]] && sudo=(sudo)
+    installer_manquants locales
+    echo "Generating the locale $locale"
+    "${sudo[@]}" sed -i "s/^# *\($locale UTF-8\)/\1/" /etc/locale.gen
+    grep -q "^$locale UTF-8" /etc/locale.gen || echo "$locale UTF-8" | "${sudo[@]}" tee -a /etc/locale.gen >/dev/null
+    "${sudo[@]}" locale-gen
+}
+
 # The paths of the .deb files scripts/paquet writes into dist/, one a binary
 # package of debian/control, at the changelog's version.
 debs_de_mivor() {
@@ -41,7 +54,7 @@ debs_de_mivor() {
 # What cross-building Mivor for Windows, packing it and testing it under wine
 # needs, beside the host Qt (the build's host tools) of paquets_construction.
 # shellcheck disable=SC2034
-paquets_windows=(cmake ninja-build qt6-base-dev qt6-base-dev-tools dpkg-dev
+paquets_windows=(cmake ninja-build qt6-base-dev qt6-base-dev-tools qt6-translations-l10n dpkg-dev
     g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
     mingw-w64-x86-64-dev librsvg2-bin icoutils nsis zip
     wine wine64 xvfb xauth xdotool x11-utils imagemagick tesseract-ocr python3

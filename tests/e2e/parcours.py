@@ -377,6 +377,49 @@ def acquisition_exportation(programmes):
 
         mivor.choisir(fenetre, "Quitter")
         attendre(lambda: mivor.fermee(ACQUISITION), "the acquisition window closed")
+def dialogue_en_francais(locale):
+    """Qt's own save dialog and its question speak French, whatever the
+    locale: named as a screen reader reads them out."""
+    def cas(programmes):
+        banc = Banc(programmes, "fixe:77", LC_ALL=locale)
+        with banc as (mivor, boitier):
+            mivor.choisir(mivor.fenetre("Mivor"), "Conversion Analogique-Numérique")
+            fenetre = mivor.fenetre(ACQUISITION)
+            enregistrer = mivor.trouver("push button", "Enregistrer ou copier les mesures", fenetre)
+            mivor.attendre_texte("text", "Valeur décimale d'entrée", "77")
+            mivor.focaliser(ACQUISITION)
+            xdotool("key", "Return")
+            attendre(lambda: "enabled" in etats(enregistrer), "the save button after the run")
+
+            chemin = os.path.join(banc.dossier.name, "existant.csv")
+            with open(chemin, "w") as fichier:
+                fichier.write("ancien")
+            mivor.focaliser(ACQUISITION)
+            xdotool("key", "ctrl+s")
+            dialogue = mivor.fenetre("Enregistrer les mesures")
+            mivor.trouver("push button", "Enregistrer", dialogue)
+            annuler = mivor.trouver("push button", "Annuler", dialogue)
+            mivor.focaliser("Enregistrer les mesures")
+            xdotool("key", "ctrl+a")
+            xdotool("type", chemin)
+            xdotool("key", "Return")
+
+            # The question before replacing the file; Non leaves the dialog open.
+            oui = mivor.trouver("push button", "Oui")
+            mivor.actionner(mivor.trouver("push button", "Non"))
+            attendre(lambda: "showing" not in etats(oui) or "defunct" in etats(oui), "the question closed")
+            mivor.actionner(annuler)
+            attendre(lambda: mivor.fermee("Enregistrer les mesures"), "the save dialog closed")
+            with open(chemin) as fichier:
+                egal(fichier.read(), "ancien", "the file after Non then Annuler")
+
+            mivor.choisir(fenetre, "Quitter")
+            attendre(lambda: mivor.fermee(ACQUISITION), "the acquisition window closed")
+            quitter(mivor, boitier)
+
+    return cas
+
+
 def caracteristique(programmes):
     """Enter sweeps every code; the figures of a loop that reads 2 LSB high."""
     with Banc(programmes, "boucle:decalage=2") as (mivor, boitier):
@@ -694,6 +737,8 @@ CAS = [
     ("generateur entree", generateur_entree),
     ("acquisition", acquisition),
     ("acquisition exportation", acquisition_exportation),
+    ("dialogue en francais C.UTF-8", dialogue_en_francais("C.UTF-8")),
+    ("dialogue en francais fr_FR.UTF-8", dialogue_en_francais("fr_FR.UTF-8")),
     ("ligne a 9600 bauds", ligne_a_9600_bauds),
     ("ligne muette", ligne_muette),
     ("boitier redemarre", boitier_redemarre),
