@@ -6,7 +6,8 @@
 ;   ICONE     the program's icon
 ;   SORTIE    the installer to write
 ; "setup.exe /S" installs without a question; "/D=C:\Dossier" last on the
-; line chooses the folder.
+; line chooses the folder. An earlier installation's folder is the one
+; offered, and that installation is uninstalled before the copy.
 
 Unicode true
 Target amd64-unicode
@@ -23,6 +24,7 @@ ManifestDPIAware true
 Name "Mivor"
 OutFile "${SORTIE}"
 InstallDir "$PROGRAMFILES64\Mivor"
+InstallDirRegKey HKLM "${CLE_DESINSTALLATION}" "InstallLocation"
 RequestExecutionLevel admin
 BrandingText "Mivor ${VERSION}"
 
@@ -64,7 +66,29 @@ Function un.onInit
     !insertmacro ExigerAdministrateur
 FunctionEnd
 
+; The earlier version goes first, by its own uninstaller, wherever it is:
+; one Mivor stays installed, with one shortcut and one entry, and the files
+; the new version no longer ships go with it. Run with "_?=" it stays in its
+; folder, so that the wait is for its work, and cannot delete itself.
+Function DesinstallerPrecedente
+    ReadRegStr $0 HKLM "${CLE_DESINSTALLATION}" "InstallLocation"
+    ${If} $0 == ""
+    ${OrIfNot} ${FileExists} "$0\${DESINSTALLATEUR}"
+        Return
+    ${EndIf}
+    ClearErrors
+    ExecWait '"$0\${DESINSTALLATEUR}" /S _?=$0' $1
+    ${If} ${Errors}
+    ${OrIf} $1 != 0
+        MessageBox MB_ICONSTOP "La version de Mivor installée dans $0 n'a pas pu être désinstallée." /SD IDOK
+        Abort
+    ${EndIf}
+    Delete "$0\${DESINSTALLATEUR}"
+    RMDir "$0"
+FunctionEnd
+
 Section "Mivor"
+    Call DesinstallerPrecedente
     SetOutPath "$INSTDIR"
     File /r "${SOURCE}/*"
     WriteUninstaller "$INSTDIR\${DESINSTALLATEUR}"

@@ -1,6 +1,8 @@
 """Mivor for Windows under wine: the installer run silently, the installed
 program with the box simulator on COM1, its window against the Linux
-build's, its texts in French, and the uninstaller. Every wait is a poll with a deadline.
+build's, its texts in French, the installer run again into another folder
+and then into the folder it remembers, and the uninstaller. Every wait is a
+poll with a deadline.
 
 Wine gives COM numbers to the ports it finds itself (/dev/ttyS0, the
 machine's console, among them) after those of HKLM\\Software\\Wine\\Ports.
@@ -28,6 +30,16 @@ LECTURE = 153
 PUCE_ENTREE = (2040, 1080, 1230, 3975)
 DECIMALE_ENTREE = (3120, 5160, 1095, 435)
 BIT_3_SORTIE = (5400, 2640, 495, 375)
+
+# The uninstall entries of "Programmes et fonctionnalités".
+DESINSTALLATION = "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall"
+# Where the installer goes when no earlier installation names a folder, and
+# another folder, as "/D=" gives it (no blank: "/D=" takes the rest of the
+# line unquoted, while wine quotes an argument holding one).
+DOSSIER_DEFAUT = "C:\\Program Files\\Mivor"
+AUTRE_DOSSIER = "C:\\Logiciels\\Mivor"
+# The shortcut for every account.
+RACCOURCI = "ProgramData/Microsoft/Windows/Start Menu/Programs/Mivor.lnk"
 
 # Colours the window paints itself: the chips, the terminals, and the
 # displays' and bit cells' white.
@@ -191,9 +203,42 @@ class Wine:
                 raise AssertionError("wine %s ended with code %d: %s"
                                      % (" ".join(commande), code, sortie.read().decode("utf-8", "replace")))
 
+    def sortie(self, *commande):
+        """What a program writes, once it has ended; into a file, as in
+        executer()."""
+        with tempfile.TemporaryFile() as sortie:
+            subprocess.run(["wine", *commande], env=self.env, stdout=sortie, stderr=subprocess.DEVNULL,
+                           timeout=DELAI, check=True)
+            sortie.seek(0)
+            return sortie.read().decode("utf-8", "replace")
+
     def cle_existe(self, cle):
         return subprocess.run(["wine", "reg", "query", cle], env=self.env, stdout=subprocess.DEVNULL,
                               stderr=subprocess.DEVNULL, timeout=DELAI).returncode == 0
+
+    def unix(self, chemin):
+        """The path in the prefix of a path on C:."""
+        return os.path.join(self.c, *chemin.split("\\")[1:])
+
+    def installations(self):
+        """The InstallLocation of every uninstall entry named Mivor."""
+        if not self.cle_existe(DESINSTALLATION):
+            return []
+        cles = {}
+        for ligne in self.sortie("reg", "query", DESINSTALLATION, "/s").splitlines():
+            if ligne.startswith("HKEY_"):
+                valeurs = cles.setdefault(ligne.strip(), {})
+            elif "    REG_" in ligne:
+                # "    name    REG_SZ    value", the value possibly empty.
+                champs = ligne.strip().split("    ", 2)
+                valeurs[champs[0]] = champs[2] if len(champs) == 3 else ""
+        return [valeurs.get("InstallLocation") for valeurs in cles.values() if valeurs.get("DisplayName") == "Mivor"]
+
+    def raccourcis(self):
+        """The shortcuts to Mivor, in every account's Start menu and any
+        other folder."""
+        return sorted(chemin for chemin in self.fichiers()
+                      if chemin.lower().endswith(".lnk") and "mivor" in chemin.lower())
 
     def fichiers(self):
         return {os.path.relpath(os.path.join(dossier, nom), self.c)
@@ -383,6 +428,26 @@ def mivor_sous_wine(wine, mivor_exe, brancher, linux):
             mivor.wait(DELAI)
 
 
+def verifier_installation(wine, dossier_windows):
+    """One Mivor installed, into dossier_windows: its program and
+    uninstaller, one uninstall entry naming that folder, one shortcut.
+    Returns the installed files, from the folder."""
+    installe = wine.unix(dossier_windows)
+    for fichier in ("mivor.exe", "desinstaller.exe"):
+        if not os.path.isfile(os.path.join(installe, fichier)):
+            raise AssertionError("no %s in %s" % (fichier, dossier_windows))
+    egal(wine.installations(), [dossier_windows], "the uninstall entries' folders")
+    egal(wine.raccourcis(), [RACCOURCI], "the shortcuts to Mivor")
+    # A shortcut holds its target's path in the ANSI and UTF-16 forms.
+    cible = dossier_windows + "\\mivor.exe"
+    with open(os.path.join(wine.c, RACCOURCI), "rb") as raccourci:
+        contenu = raccourci.read()
+    if not any(cible.encode(codage) in contenu for codage in ("ascii", "utf-16-le")):
+        raise AssertionError("the shortcut does not open " + cible)
+    return {os.path.relpath(os.path.join(sous_dossier, nom), installe)
+            for sous_dossier, _, noms in os.walk(installe) for nom in noms}
+
+
 def main(build, installateur, dossier):
     ports = [os.path.join(dossier, "com%d" % numero) for numero in range(1, 5)]
     for chemin in ports[1:]:
@@ -397,19 +462,11 @@ def main(build, installateur, dossier):
 
         avant = wine.fichiers()
         wine.executer(installateur, "/S")
-        installe = os.path.join(wine.c, "Program Files", "Mivor")
-        raccourci = os.path.join(wine.c, "ProgramData", "Microsoft", "Windows", "Start Menu", "Programs",
-                                 "Mivor.lnk")
-        cle = "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Mivor"
-        for chemin in (os.path.join(installe, "mivor.exe"), os.path.join(installe, "desinstaller.exe"),
-                       os.path.join(installe, "translations", "qtbase_fr.qm"), raccourci):
-            if not os.path.isfile(chemin):
-                raise AssertionError("the installer made no " + chemin)
-        if not wine.cle_existe(cle):
-            raise AssertionError("the installer registered no " + cle)
-        installes = wine.fichiers() - avant
+        installes = verifier_installation(wine, DOSSIER_DEFAUT)
+        if "translations/qtbase_fr.qm" not in installes:
+            raise AssertionError("the installer put no translations\\qtbase_fr.qm")
         etape("installed silently: %d files, the Start menu's shortcut, the uninstaller registered"
-              % len(installes))
+              % len(wine.fichiers() - avant))
 
         wine.verifier_ports(ports)
         boitiers = []
@@ -422,18 +479,36 @@ def main(build, installateur, dossier):
             return boitiers[-1]
 
         try:
-            mivor_sous_wine(wine, os.path.join(installe, "mivor.exe"), brancher, linux)
+            mivor_sous_wine(wine, os.path.join(wine.unix(DOSSIER_DEFAUT), "mivor.exe"), brancher, linux)
         finally:
             for boitier in boitiers:
                 boitier.arreter()
 
+        # An upgrade chosen into another folder: the first installation is
+        # uninstalled by its own uninstaller, then the folder remembered is
+        # the new one.
+        wine.executer(installateur, "/S", "/D=" + AUTRE_DOSSIER)
+        egal(verifier_installation(wine, AUTRE_DOSSIER), installes, "files installed into " + AUTRE_DOSSIER)
+        if os.path.exists(wine.unix(DOSSIER_DEFAUT)):
+            raise AssertionError("the first installation's folder is left: " + DOSSIER_DEFAUT)
+        etape("installed again into %s: the first installation and its folder gone, one shortcut, one entry"
+              % AUTRE_DOSSIER)
+        wine.executer(installateur, "/S")
+        egal(verifier_installation(wine, AUTRE_DOSSIER), installes, "files installed again into " + AUTRE_DOSSIER)
+        if os.path.exists(wine.unix(DOSSIER_DEFAUT)):
+            raise AssertionError("installed again into " + DOSSIER_DEFAUT)
+        etape("installed again without /D: into %s, remembered, in place" % AUTRE_DOSSIER)
+
+        dossiers = [wine.unix(DOSSIER_DEFAUT), wine.unix(AUTRE_DOSSIER)]
+        installe = wine.unix(AUTRE_DOSSIER)
         wine.executer(os.path.join(installe, "desinstaller.exe"), "/S")
         # The uninstaller runs from a copy of itself, which it starts and
         # leaves to work.
         attendre(lambda: not os.path.exists(installe), "the uninstaller to remove " + installe, DELAI)
-        restes = sorted(wine.fichiers() & installes)
-        if wine.cle_existe(cle):
-            restes.append(cle)
+        restes = sorted(os.path.relpath(os.path.join(dossier_installe, fichier), wine.c)
+                        for dossier_installe in dossiers for fichier in installes
+                        if os.path.exists(os.path.join(dossier_installe, fichier)))
+        restes += wine.raccourcis() + wine.installations()
         if restes:
             raise AssertionError("left after uninstalling: " + ", ".join(restes))
         etape("uninstalled silently, nothing left")
