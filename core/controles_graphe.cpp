@@ -10,7 +10,6 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QProxyStyle>
@@ -93,13 +92,6 @@ std::optional<TitreGraphe> TitreDuGraphe(const QLineEdit &titre, const QWidget &
     if (titre.text().isEmpty() || titre.text() == TexteInitialTitre)
         return std::nullopt;
     return BoiteSurGraphe(titre, titre.text(), graphe);
-}
-
-std::optional<TitreGraphe> LectureDuGraphe(const QPlainTextEdit &lecture, const QWidget &graphe)
-{
-    if (lecture.isHidden())
-        return std::nullopt;
-    return BoiteSurGraphe(lecture, lecture.toPlainText(), graphe);
 }
 
 BandeauGraphe CreerBandeauGraphe(QWidget *graphe, int hauteurTwips)

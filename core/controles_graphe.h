@@ -7,7 +7,6 @@
 
 class QFrame;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
 class QWidget;
 
@@ -27,8 +26,6 @@ QLineEdit *CreerTitre(QWidget *parent, const QRect &zone);
 // only once it holds a title of the user's, not its initial text.
 std::optional<TitreGraphe> TitreDuGraphe(const QLineEdit &titre, const QWidget &graphe);
 
-// The cursors' readout as a picture of the graph carries it: only while shown.
-std::optional<TitreGraphe> LectureDuGraphe(const QPlainTextEdit &lecture, const QWidget &graphe);
 // The strip over the graph of a measuring window, hidden on the printed
 // page: its frame "FrameImpression" of the given height, the status line,
 // "Mesure" (the default button), "Arrêter" and the printer, both disabled.

@@ -42,14 +42,16 @@ void PeindreTitre(QPainter &peintre, const TitreGraphe &titre, double echellePol
 void PeindreGraphe(QPainter &peintre, const SourceGraphe &source)
 {
     const QRect zone(QPoint(), source.taille);
+    if (source.dessin) {
+        source.dessin(peintre, zone);
+        return;
+    }
     const double echellePolices = EchellePolices(peintre);
     peintre.fillRect(zone, Qt::white);
     for (const EnregistrementDessin *enregistrement : {source.enregistrement, source.surimpression}) {
         if (enregistrement)
             enregistrement->Rejouer(peintre, zone, TraitPapier, echellePolices);
     }
-    for (const std::optional<TitreGraphe> &boite : {source.titre, source.lecture}) {
-        if (boite)
-            PeindreTitre(peintre, *boite, echellePolices);
-    }
+    if (source.titre)
+        PeindreTitre(peintre, *source.titre, echellePolices);
 }
