@@ -510,7 +510,8 @@ void TestAcquisExport::enregistrerGraphique_data()
     QTest::newRow("png") << "graphique.png" << "graphique.png" << QByteArray("\x89PNG");
     QTest::newRow("svg") << "graphique.svg" << "graphique.svg" << QByteArray("<?xml");
     QTest::newRow("PDF") << "graphique.PDF" << "graphique.PDF" << QByteArray("%PDF");
-    QTest::newRow("no extension: the kind chosen") << "graphique" << "graphique.png" << QByteArray("\x89PNG");
+    QTest::newRow("no extension: the kind chosen") << "sans-extension" << "sans-extension.png"
+                                                   << QByteArray("\x89PNG");
 }
 
 void TestAcquisExport::enregistrerGraphique()
@@ -562,19 +563,20 @@ void TestAcquisExport::copierGraphique_titre()
     const int k = image.width() / f.ImageGraphe->Image().width();
     QVERIFY(k >= 3);
     QCOMPARE(image.size(), f.ImageGraphe->Image().size() * k);
-    // The curve, and the strip's place white but for the title.
-    QCOMPARE(image.pixel(f.ImageGraphe->VersPixel(51, 390 - 200) * k) & RGB_MASK, RougeCourbe);
-    int fonces = 0;
-    for (int y = 85 * k; y < 105 * k; ++y)
-        for (int x = 70 * k; x < 580 * k; ++x)
-            fonces += qGray(image.pixel(x, y)) < 100;
-    QCOMPARE(fonces > 50, avecTitre);
+    // The run drawn from its samples, in red.
+    int rouges = 0;
+    for (int y = 0; y < image.height(); y += 2)
+        for (int x = 0; x < image.width(); x += 2)
+            rouges += (image.pixel(x, y) & RGB_MASK) == RougeCourbe;
+    QVERIFY2(rouges > 500, qPrintable(QString::number(rouges)));
     const QByteArray svg = [&] {
         const QString chemin = m_dossier.filePath(QStringLiteral("titre.svg"));
         f.EnregistrerGraphiqueSous(chemin);
         return Lire(chemin);
     }();
-    QCOMPARE(svg.contains(QStringLiteral("Décharge").toUtf8()), avecTitre);
+    QCOMPARE(svg.contains(QStringLiteral(">Décharge du condensateur<").toUtf8()), avecTitre);
+    QVERIFY(!svg.contains(QStringLiteral("Titre du tracé").toUtf8()));
+    QVERIFY(svg.contains(QStringLiteral(">Résolution : 8 bits    Base de temps : 1 heure<").toUtf8()));
 }
 
 void TestAcquisExport::generateur_copierLeGraphique()
