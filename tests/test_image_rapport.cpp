@@ -1,9 +1,13 @@
 #include "core/axes_graphe.h"
+#include "core/graphe_pdf.h"
 #include "core/graphe_png.h"
 #include "core/graphe_svg.h"
 #include "core/image_rapport.h"
+#include "support/pdf.h"
 
 #include <QPainter>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QXmlStreamReader>
 #include <algorithm>
@@ -115,6 +119,7 @@ private slots:
     void svg_textes_data();
     void svg_textes();
     void png_marques();
+    void pdf_vecteurs();
     void curseurs();
 };
 
@@ -250,6 +255,25 @@ void TestImageRapport::png_marques()
                 QVERIFY(x >= origine.x() - k && y < origine.y());
             }
     QVERIFY(rouges > 1000);
+}
+
+// The PDF holds the labels as text and no picture: vectors at any zoom.
+void TestImageRapport::pdf_vecteurs()
+{
+    const MesuresAcquis mesures = Course();
+    OptionsRapport options;
+    options.titre = QStringLiteral("Charge");
+    options.locale = QLocale::c();
+    QTemporaryDir dossier;
+    const QString chemin = dossier.filePath(QStringLiteral("rapport.pdf"));
+    QFile fichier(chemin);
+    QVERIFY(fichier.open(QIODevice::WriteOnly));
+    fichier.write(PdfGraphe(Source(mesures, options)));
+    fichier.close();
+    QCOMPARE(ResolutionsImagesPdf(chemin), QList<int>());
+    const QStringList mots = TexteDuPdf(chemin).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    for (const QString &attendu : {"Charge", "Résolution", "U", "(V)", "t", "(s)", "0", "5", "0.0", "3.5"})
+        QVERIFY2(mots.contains(attendu), qPrintable(attendu + QStringLiteral(" in ") + mots.join(u' ')));
 }
 
 // Cursors come with their names and readout, only when placed.
