@@ -52,6 +52,8 @@ private:
         QMessageBox question(QMessageBox::Warning, windowTitle(),
                              QStringLiteral("%1 existe déjà.\nVoulez-vous le remplacer ?").arg(nom),
                              QMessageBox::NoButton, this);
+        // A file name is never markup.
+        question.setTextFormat(Qt::PlainText);
         QPushButton *oui = question.addButton(QStringLiteral("Oui"), QMessageBox::YesRole);
         question.setDefaultButton(question.addButton(QStringLiteral("Non"), QMessageBox::NoRole));
         question.exec();
