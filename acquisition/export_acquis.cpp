@@ -4,6 +4,8 @@
 #include "core/exportation.h"
 #include "core/fichier_graphe.h"
 #include "core/graphe_png.h"
+#include "core/image_rapport.h"
+#include "core/impression.h"
 #include "core/surface_graphe.h"
 #include "core/tableau_mesures.h"
 #include "core/twips.h"
@@ -64,8 +66,16 @@ void FenetreAcquis::CopierMesures_Click()
 
 SourceGraphe FenetreAcquis::Graphique()
 {
-    SourceGraphe source = SourceDuGraphe(*ImageGraphe, *this, TextTitre);
-    source.lecture = LectureDuGraphe(*LectureCurseur, *ImageGraphe);
+    OptionsRapport options;
+    if (const auto titre = TitreDuGraphe(*TextTitre, *ImageGraphe))
+        options.titre = titre->texte;
+    options.curseurs = m_curseurs;
+    SourceGraphe source;
+    source.taille = ImageGraphe->Image().size();
+    source.poucesParPixel = PoucesParPixelImprime(*this);
+    source.dessin = [mesures = m_mesures, options](QPainter &peintre, const QRectF &zone) {
+        PeindreRapport(peintre, zone, mesures, options);
+    };
     return source;
 }
 

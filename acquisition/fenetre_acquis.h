@@ -68,7 +68,7 @@ public:
     // Write the file, or tell the user in the message window why not.
     bool EnregistrerMesuresSous(const QString &chemin);
     bool EnregistrerGraphiqueSous(const QString &chemin);
-    // The graph as the printout shows it.
+    // The graph as a report shows it: the samples kept, on graduated axes.
     SourceGraphe Graphique();
 
     // The samples of the run on the graph; empty once the graph is cleared.

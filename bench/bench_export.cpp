@@ -1,6 +1,6 @@
 // What leaves the program: how long saving and copying the 500 points of a
 // run take, how large the files are, and how long each picture of the graph
-// takes to render.
+// (the report picture of the run) takes to render.
 #include "acquisition/fenetre_acquis.h"
 #include "core/etat_commun.h"
 #include "core/fenetres.h"
@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <cmath>
 #include <functional>
@@ -95,6 +96,15 @@ int main(int argc, char *argv[])
         acquis.EnregistrerGraphiqueSous(chemin);
         LigneTaille(QStringLiteral("Acquisition graph as %1").arg(extension.toUpper()), chemin);
     }
+    // The fullest report picture: a title, both cursors and their readout.
+    acquis.TextTitre->setText(QStringLiteral("Décharge du condensateur"));
+    acquis.ImageGraphe_MouseDown(Qt::LeftButton, Qt::NoModifier, 151, 200);
+    acquis.ImageGraphe_MouseDown(Qt::LeftButton, Qt::ShiftModifier, 451, 200);
+    const SourceGraphe complet = acquis.Graphique();
+    LigneDuree(QStringLiteral("Rendering the report picture, title and cursors, as PNG at 300 dpi"),
+               MedianeMs([&] { ContenuGraphe(FormatImage::Png, complet); }), RenduImageMs);
+    LigneDuree(QStringLiteral("Rendering the report picture, title and cursors, as SVG"),
+               MedianeMs([&] { ContenuGraphe(FormatImage::Svg, complet); }), RenduImageMs);
     LigneDuree(QStringLiteral("Copying the acquisition graph"),
                MedianeMs([&] { acquis.CopierGraphique->trigger(); }), RenduImageMs);
     const QImage image = ImageImprimable(graphique);

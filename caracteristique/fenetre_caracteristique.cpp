@@ -589,7 +589,7 @@ SourceGraphe FenetreCaracteristique::Graphique()
         const auto *etiquette = CadreFigures->findChild<QLabel *>(QStringLiteral("Label") + boite->objectName().mid(4));
         figures << etiquette->text() + QStringLiteral(" : ") + boite->text();
     }
-    source.lecture = TexteSurGraphe(*CadreFigures, figures.mid(0, 3).join(QStringLiteral("    ")) + u'\n'
+    source.legende = TexteSurGraphe(*CadreFigures, figures.mid(0, 3).join(QStringLiteral("    ")) + u'\n'
                                                        + figures.mid(3).join(QStringLiteral("    ")),
                                     *ImageGraphe);
     return source;

@@ -12,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QProxyStyle>
@@ -96,13 +95,6 @@ std::optional<TitreGraphe> TitreDuGraphe(const QLineEdit &titre, const QWidget &
     if (titre.text().isEmpty() || titre.text() == TexteInitialTitre)
         return std::nullopt;
     return TexteSurGraphe(titre, titre.text(), graphe);
-}
-
-std::optional<TitreGraphe> LectureDuGraphe(const QPlainTextEdit &lecture, const QWidget &graphe)
-{
-    if (lecture.isHidden())
-        return std::nullopt;
-    return TexteSurGraphe(lecture, lecture.toPlainText(), graphe);
 }
 
 BandeauGraphe CreerBandeauGraphe(QWidget *graphe, int hauteurTwips)

@@ -9,7 +9,6 @@ class QAction;
 class QFrame;
 class QLineEdit;
 class QMenu;
-class QPlainTextEdit;
 class QPushButton;
 class QWidget;
 
@@ -32,9 +31,6 @@ std::optional<TitreGraphe> TitreDuGraphe(const QLineEdit &titre, const QWidget &
 // A text laid over the graph where a widget of the window stands, as a
 // picture of the graph carries it.
 TitreGraphe TexteSurGraphe(const QWidget &zone, const QString &texte, const QWidget &graphe);
-
-// The cursors' readout as a picture of the graph carries it: only while shown.
-std::optional<TitreGraphe> LectureDuGraphe(const QPlainTextEdit &lecture, const QWidget &graphe);
 // The strip over the graph of a measuring window, hidden on the printed
 // page: its frame "FrameImpression" of the given height, the status line,
 // "Mesure" (the default button), "Arrêter" and the printer, both disabled.

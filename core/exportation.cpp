@@ -13,6 +13,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <algorithm>
 
@@ -23,15 +25,56 @@ QString TexteFiltre(const FiltreFichier &filtre)
     return QStringLiteral("%1 (*.%2)").arg(filtre.libelle, filtre.extension);
 }
 
-bool ExtensionOfferte(const QString &chemin, const QList<FiltreFichier> &filtres)
+QString &DossierRetenu()
 {
-    const QString extension = QFileInfo(chemin).suffix();
-    return std::any_of(filtres.begin(), filtres.end(), [&extension](const FiltreFichier &filtre) {
-        return extension.compare(filtre.extension, Qt::CaseInsensitive) == 0;
-    });
+    static QString dossier;
+    return dossier;
 }
 
+// Asks before replacing the file it is about to return, its default suffix
+// included, in the program's own words: Qt's question is in English here.
+class DialogueEnregistrement : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+protected:
+    void accept() override
+    {
+        const QFileInfo fichier(selectedFiles().value(0));
+        if (fichier.isFile() && !RemplacementAccepte(fichier.fileName()))
+            return;
+        QFileDialog::accept();
+    }
+
+private:
+    bool RemplacementAccepte(const QString &nom)
+    {
+        QMessageBox question(QMessageBox::Warning, windowTitle(),
+                             QStringLiteral("%1 existe déjà.\nVoulez-vous le remplacer ?").arg(nom),
+                             QMessageBox::NoButton, this);
+        // A file name is never markup.
+        question.setTextFormat(Qt::PlainText);
+        QPushButton *oui = question.addButton(QStringLiteral("Oui"), QMessageBox::YesRole);
+        question.setDefaultButton(question.addButton(QStringLiteral("Non"), QMessageBox::NoRole));
+        question.exec();
+        return question.clickedButton() == oui;
+    }
+};
+
 } // namespace
+
+QString DossierFichiers()
+{
+    if (!DossierRetenu().isEmpty())
+        return DossierRetenu();
+    const QDir documents(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    return documents.exists() ? documents.path() : QDir::homePath();
+}
+
+void RetenirDossier(const QString &chemin)
+{
+    DossierRetenu() = QFileInfo(chemin).absolutePath();
+}
 
 QString DemanderCheminEnregistrement(QWidget *parent, const QString &titre, const QString &nomPropose,
                                      const QList<FiltreFichier> &filtres)
@@ -39,16 +82,22 @@ QString DemanderCheminEnregistrement(QWidget *parent, const QString &titre, cons
     QStringList textes;
     for (const FiltreFichier &filtre : filtres)
         textes << TexteFiltre(filtre);
-    QDir dossier(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
-    if (!dossier.exists())
-        dossier = QDir::home();
-    QString choisi = textes.value(0);
-    QString chemin = QFileDialog::getSaveFileName(parent, titre, dossier.filePath(nomPropose),
-                                                  textes.join(QStringLiteral(";;")), &choisi);
-    if (chemin.isEmpty() || ExtensionOfferte(chemin, filtres))
-        return chemin;
-    const auto indice = std::max<qsizetype>(0, textes.indexOf(choisi));
-    return chemin + QLatin1Char('.') + filtres.value(indice).extension;
+    DialogueEnregistrement dialogue(parent, titre, DossierFichiers());
+    // Qt's own dialog everywhere: a native one closes before the question.
+    dialogue.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
+    dialogue.setAcceptMode(QFileDialog::AcceptSave);
+    dialogue.setNameFilters(textes);
+    const auto suffixeDuFiltre = [&](const QString &texte) {
+        dialogue.setDefaultSuffix(filtres.value(std::max<qsizetype>(0, textes.indexOf(texte))).extension);
+    };
+    QObject::connect(&dialogue, &QFileDialog::filterSelected, &dialogue, suffixeDuFiltre);
+    suffixeDuFiltre(textes.value(0));
+    dialogue.selectFile(nomPropose);
+    if (dialogue.exec() != QDialog::Accepted)
+        return {};
+    const QString chemin = dialogue.selectedFiles().value(0);
+    RetenirDossier(chemin);
+    return chemin;
 }
 
 const QList<FiltreFichier> &FiltresMesures()

@@ -21,11 +21,17 @@ struct FiltreFichier {
 const QList<FiltreFichier> &FiltresMesures();
 const QList<FiltreFichier> &FiltresGraphique();
 
-// Asks where to save, starting in the user's documents folder with the name
-// proposed. A name without one of the offered extensions gets that of the
-// kind chosen. Empty when the user cancels.
+// Asks where to save, in the folder of the last file chosen (the user's
+// documents at first), with the name proposed. A name without an extension
+// gets that of the kind chosen before the dialog checks it, so that replacing
+// any existing file asks first. Empty when the user cancels.
 QString DemanderCheminEnregistrement(QWidget *parent, const QString &titre, const QString &nomPropose,
                                      const QList<FiltreFichier> &filtres);
+
+// The folder the file dialogs open in: the user's documents, then that of the
+// last file chosen in any of them, for the rest of the session.
+QString DossierFichiers();
+void RetenirDossier(const QString &chemin);
 
 // Writes the file; when it cannot be written the user is told why in the
 // message window, and false comes back. What the window holds stays there, to

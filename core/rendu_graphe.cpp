@@ -42,13 +42,17 @@ void PeindreTitre(QPainter &peintre, const TitreGraphe &titre, double echellePol
 void PeindreGraphe(QPainter &peintre, const SourceGraphe &source)
 {
     const QRect zone(QPoint(), source.taille);
+    if (source.dessin) {
+        source.dessin(peintre, zone);
+        return;
+    }
     const double echellePolices = EchellePolices(peintre);
     peintre.fillRect(zone, Qt::white);
     for (const EnregistrementDessin *enregistrement : {source.enregistrement, source.surimpression}) {
         if (enregistrement)
             enregistrement->Rejouer(peintre, zone, TraitPapier, echellePolices);
     }
-    for (const std::optional<TitreGraphe> &boite : {source.titre, source.lecture}) {
+    for (const std::optional<TitreGraphe> &boite : {source.titre, source.legende}) {
         if (boite)
             PeindreTitre(peintre, *boite, echellePolices);
     }

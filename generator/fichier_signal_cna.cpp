@@ -8,17 +8,8 @@
 
 #include <QDateTime>
 #include <QFileDialog>
-#include <QFileInfo>
-#include <QStandardPaths>
 
 namespace {
-
-// The folder of the last file opened or saved, for the rest of the session.
-QString &DernierDossier()
-{
-    static QString dossier = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return dossier;
-}
 
 ValeursSignal ValeursTable()
 {
@@ -31,39 +22,31 @@ ValeursSignal ValeursTable()
 
 } // namespace
 
-QString FenetreCna::DemanderFichierSignal(bool enregistrer)
+QString FenetreCna::DemanderSignalAOuvrir()
 {
-    QFileDialog dialogue(this);
-    dialogue.setDirectory(DernierDossier());
-    if (enregistrer) {
-        dialogue.setWindowTitle(QStringLiteral("Enregistrer le signal"));
-        dialogue.setAcceptMode(QFileDialog::AcceptSave);
-        dialogue.setNameFilter(QStringLiteral("Signal (*.csv)"));
-        dialogue.setDefaultSuffix(QStringLiteral("csv"));
-        dialogue.selectFile(
-            QDateTime::currentDateTime().toString(QStringLiteral("'signal-'yyyy-MM-dd-HH'h'mm'.csv'")));
-    } else {
-        dialogue.setWindowTitle(QStringLiteral("Ouvrir un signal"));
-        dialogue.setFileMode(QFileDialog::ExistingFile);
-        dialogue.setNameFilters({QStringLiteral("Signaux (*.csv *.txt)"), QStringLiteral("Tous les fichiers (*)")});
-    }
+    QFileDialog dialogue(this, QStringLiteral("Ouvrir un signal"), DossierFichiers());
+    dialogue.setFileMode(QFileDialog::ExistingFile);
+    dialogue.setNameFilters({QStringLiteral("Signaux (*.csv *.txt)"), QStringLiteral("Tous les fichiers (*)")});
     if (dialogue.exec() != QDialog::Accepted || dialogue.selectedFiles().isEmpty())
         return {};
     const QString chemin = dialogue.selectedFiles().constFirst();
-    DernierDossier() = QFileInfo(chemin).absolutePath();
+    RetenirDossier(chemin);
     return chemin;
 }
 
 void FenetreCna::OuvrirSignal_Click()
 {
-    const QString chemin = DemanderFichierSignal(false);
+    const QString chemin = DemanderSignalAOuvrir();
     if (!chemin.isEmpty())
         OuvrirFichierSignal(chemin);
 }
 
 void FenetreCna::EnregistrerSignal_Click()
 {
-    const QString chemin = DemanderFichierSignal(true);
+    const QString chemin = DemanderCheminEnregistrement(
+        this, QStringLiteral("Enregistrer le signal"),
+        QDateTime::currentDateTime().toString(QStringLiteral("'signal-'yyyy-MM-dd-HH'h'mm'.csv'")),
+        {{QStringLiteral("Signal"), QStringLiteral("csv")}});
     if (!chemin.isEmpty())
         EnregistrerFichierSignal(chemin);
 }

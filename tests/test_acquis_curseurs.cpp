@@ -2,6 +2,7 @@
 #include "core/etat_commun.h"
 #include "core/fenetres.h"
 #include "core/kestal.h"
+#include "core/graphe_svg.h"
 #include "core/rendu_graphe.h"
 #include "core/surface_graphe.h"
 #include "main_window/fenetre_menu.h"
@@ -450,28 +451,32 @@ void TestAcquisCurseurs::lecture_accessible()
     QCOMPARE(QApplication::focusWidget(), F().BoutonMesure);
 }
 
-// Pictures of the graph show what the page shows: the cursors and their
-// readout while they are placed, neither once they are removed.
+// Pictures of the graph show the cursors and their readout while they are
+// placed, neither once they are removed.
 void TestAcquisCurseurs::imageExportee()
 {
     Mesurer(QStringLiteral("Huit"), 50);
     Cliquer(60, 300);
     const auto peindre = [] {
         const SourceGraphe source = F().Graphique();
-        QImage image(source.taille, QImage::Format_RGB32);
+        QImage image(source.taille * 2, QImage::Format_RGB32);
         QPainter peintre(&image);
+        peintre.scale(2, 2);
         PeindreGraphe(peintre, source);
-        return std::pair{image, source.lecture};
+        int bleus = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                bleus += Rgb(image, QPoint(x, y)) == Bleu;
+        return std::pair{bleus, QString::fromUtf8(SvgGraphe(source)).remove(u' ')};
     };
-    const auto [avec, lecture] = peindre();
-    QCOMPARE(Rgb(avec, Pixel(60, 200)), Bleu);
-    QVERIFY(lecture);
-    QCOMPARE(lecture->texte, LectureAttendue(9));
+    const auto [avec, svgAvec] = peindre();
+    QVERIFY(avec > 100);
+    QVERIFY(svgAvec.contains(u'>' + LectureAttendue(9).remove(u' ') + u'<'));
 
     QTest::keyClick(F().ImageGraphe, Qt::Key_Escape);
-    const auto [sans, sansLecture] = peindre();
-    QCOMPARE(Rgb(sans, Pixel(60, 200)), QRgb(0xFFFFFF));
-    QVERIFY(!sansLecture);
+    const auto [sans, svgSans] = peindre();
+    QCOMPARE(sans, 0);
+    QVERIFY(!svgSans.contains(QStringLiteral(">t=")));
 }
 
 QTEST_MAIN(TestAcquisCurseurs)

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -125,6 +126,9 @@ private slots:
     void enregistrerMesures_dialogue_data();
     void enregistrerMesures_dialogue();
     void enregistrerMesures_impossible();
+    void remplacement_data();
+    void remplacement();
+    void dossierRetenu_entreFenetres();
     void copierMesures();
     void enregistrerGraphique_data();
     void enregistrerGraphique();
@@ -287,9 +291,12 @@ void TestAcquisExport::enregistrerMesures_dialogue_data()
     QTest::addColumn<QString>("nom");
     QTest::addColumn<QString>("enregistre");
     QTest::addColumn<bool>("raccourci");
+    QTest::addColumn<bool>("premier");
 
-    QTest::newRow("from the menu, no extension") << "essai" << "essai.csv" << false;
-    QTest::newRow("Ctrl+S, a text file") << "essai.txt" << "essai.txt" << true;
+    // The first dialog of the session opens in the documents, the next one
+    // where the last file went.
+    QTest::newRow("from the menu, no extension") << "essai" << "essai.csv" << false << true;
+    QTest::newRow("Ctrl+S, a text file") << "essai.txt" << "essai.txt" << true << false;
 }
 
 void TestAcquisExport::enregistrerMesures_dialogue()
@@ -297,6 +304,7 @@ void TestAcquisExport::enregistrerMesures_dialogue()
     QFETCH(QString, nom);
     QFETCH(QString, enregistre);
     QFETCH(bool, raccourci);
+    QFETCH(bool, premier);
 
     FenetreAcquis &f = F();
     f.h1->trigger();
@@ -325,7 +333,8 @@ void TestAcquisExport::enregistrerMesures_dialogue()
         f.EnregistrerMesures->trigger();
     }
 
-    QCOMPARE(dossierPropose, QDir(m_maison.path()).filePath(QStringLiteral("Documents")));
+    QCOMPARE(dossierPropose,
+             premier ? QDir(m_maison.path()).filePath(QStringLiteral("Documents")) : m_dossier.path());
     QCOMPARE(nomPropose, NomFichierMesures(f.Mesures().Reglages().debut));
     const QRegularExpression forme(QStringLiteral("^mesures-\\d{4}-\\d\\d-\\d\\d-\\d\\dh\\d\\d\\.csv$"));
     QVERIFY(forme.match(nomPropose).hasMatch());
@@ -333,6 +342,115 @@ void TestAcquisExport::enregistrerMesures_dialogue()
     QCOMPARE(contenu, TexteMesures(f.Mesures(), FormatFichier()).toUtf8());
     QVERIFY(contenu.startsWith("t,N,U\r\ns,,V\r\n"));
     QCOMPARE(contenu.count("\r\n"), 14);
+}
+
+void TestAcquisExport::remplacement_data()
+{
+    QTest::addColumn<QString>("reponse");
+    QTest::addColumn<bool>("remplace");
+
+    QTest::newRow("Non") << "Non" << false;
+    QTest::newRow("Oui") << "Oui" << true;
+}
+
+// "essai" typed where essai.csv exists: the dialog asks about essai.csv
+// before anything is written; "Non" leaves it byte for byte and the dialog
+// open for another name.
+void TestAcquisExport::remplacement()
+{
+    QFETCH(QString, reponse);
+    QFETCH(bool, remplace);
+
+    FenetreAcquis &f = F();
+    f.h1->trigger();
+    f.BoutonMesure_Click();
+    Echantillonner(12);
+    f.BoutonAnnulStop_Click();
+    QTemporaryDir dossier;
+    const QString chemin = dossier.filePath(QStringLiteral("essai.csv"));
+    const QByteArray ancien("ancien\r\n\x00\xff;1,5\n", 15);
+    {
+        QFile fichier(chemin);
+        QVERIFY(fichier.open(QIODevice::WriteOnly) && fichier.write(ancien) == ancien.size());
+    }
+
+    QString titre;
+    QString question;
+    QStringList boutons;
+    bool resteOuvert = false;
+    QuandModal([&](QWidget *modal) {
+        auto *dialogue = qobject_cast<QFileDialog *>(modal);
+        if (!dialogue)
+            return;
+        auto *nom = dialogue->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        if (!nom) {
+            dialogue->reject();
+            return;
+        }
+        QuandModal([&](QWidget *modal) {
+            auto *boite = qobject_cast<QMessageBox *>(modal);
+            if (!boite)
+                return;
+            titre = boite->windowTitle();
+            question = boite->text();
+            QAbstractButton *choisi = nullptr;
+            for (QAbstractButton *bouton : boite->buttons()) {
+                boutons << bouton->text();
+                if (bouton->text() == reponse)
+                    choisi = bouton;
+            }
+            if (choisi)
+                choisi->click();
+            else
+                boite->reject();
+        });
+        dialogue->setDirectory(dossier.path());
+        nom->clear();
+        QTest::keyClicks(nom, QStringLiteral("essai"));
+        QTest::keyClick(nom, Qt::Key_Return);
+        resteOuvert = dialogue->isVisible();
+        if (resteOuvert)
+            dialogue->reject();
+    });
+    f.EnregistrerMesures->trigger();
+
+    QCOMPARE(titre, QStringLiteral("Enregistrer les mesures"));
+    QCOMPARE(question, QStringLiteral("essai.csv existe déjà.\nVoulez-vous le remplacer ?"));
+    boutons.sort();
+    QCOMPARE(boutons, (QStringList{"Non", "Oui"}));
+    QCOMPARE(resteOuvert, !remplace);
+    QCOMPARE(Lire(chemin), remplace ? TexteMesures(f.Mesures(), FormatFichier()).toUtf8() : ancien);
+    QCOMPARE(QDir(dossier.path()).entryList(QDir::Files), QStringList{"essai.csv"});
+}
+
+// The generator's open dialog starts where the acquisition's last file went.
+void TestAcquisExport::dossierRetenu_entreFenetres()
+{
+    FenetreAcquis &f = F();
+    f.h1->trigger();
+    f.BoutonMesure_Click();
+    Echantillonner(5);
+    f.BoutonAnnulStop_Click();
+    QTemporaryDir dossier;
+    QuandModal([&](QWidget *modal) {
+        if (auto *dialogue = qobject_cast<QFileDialog *>(modal)) {
+            dialogue->selectFile(dossier.filePath(QStringLiteral("retenu.csv")));
+            static_cast<QDialog *>(dialogue)->accept();
+        }
+    });
+    f.EnregistrerMesures->trigger();
+    QVERIFY(QFileInfo::exists(dossier.filePath(QStringLiteral("retenu.csv"))));
+
+    QString dossierPropose;
+    QuandModal([&](QWidget *modal) {
+        if (auto *dialogue = qobject_cast<QFileDialog *>(modal)) {
+            dossierPropose = dialogue->directory().absolutePath();
+            dialogue->reject();
+        }
+    });
+    Cna().OuvrirSignal->trigger();
+    QCOMPARE(dossierPropose, dossier.path());
+    DechargerCna();
 }
 
 void TestAcquisExport::enregistrerMesures_impossible()
@@ -392,7 +510,8 @@ void TestAcquisExport::enregistrerGraphique_data()
     QTest::newRow("png") << "graphique.png" << "graphique.png" << QByteArray("\x89PNG");
     QTest::newRow("svg") << "graphique.svg" << "graphique.svg" << QByteArray("<?xml");
     QTest::newRow("PDF") << "graphique.PDF" << "graphique.PDF" << QByteArray("%PDF");
-    QTest::newRow("no extension: the kind chosen") << "graphique" << "graphique.png" << QByteArray("\x89PNG");
+    QTest::newRow("no extension: the kind chosen") << "sans-extension" << "sans-extension.png"
+                                                   << QByteArray("\x89PNG");
 }
 
 void TestAcquisExport::enregistrerGraphique()
@@ -444,19 +563,20 @@ void TestAcquisExport::copierGraphique_titre()
     const int k = image.width() / f.ImageGraphe->Image().width();
     QVERIFY(k >= 3);
     QCOMPARE(image.size(), f.ImageGraphe->Image().size() * k);
-    // The curve, and the strip's place white but for the title.
-    QCOMPARE(image.pixel(f.ImageGraphe->VersPixel(51, 390 - 200) * k) & RGB_MASK, RougeCourbe);
-    int fonces = 0;
-    for (int y = 85 * k; y < 105 * k; ++y)
-        for (int x = 70 * k; x < 580 * k; ++x)
-            fonces += qGray(image.pixel(x, y)) < 100;
-    QCOMPARE(fonces > 50, avecTitre);
+    // The run drawn from its samples, in red.
+    int rouges = 0;
+    for (int y = 0; y < image.height(); y += 2)
+        for (int x = 0; x < image.width(); x += 2)
+            rouges += (image.pixel(x, y) & RGB_MASK) == RougeCourbe;
+    QVERIFY2(rouges > 500, qPrintable(QString::number(rouges)));
     const QByteArray svg = [&] {
         const QString chemin = m_dossier.filePath(QStringLiteral("titre.svg"));
         f.EnregistrerGraphiqueSous(chemin);
         return Lire(chemin);
     }();
-    QCOMPARE(svg.contains(QStringLiteral("Décharge").toUtf8()), avecTitre);
+    QCOMPARE(svg.contains(QStringLiteral(">Décharge du condensateur<").toUtf8()), avecTitre);
+    QVERIFY(!svg.contains(QStringLiteral("Titre du tracé").toUtf8()));
+    QVERIFY(svg.contains(QStringLiteral(">Résolution : 8 bits    Base de temps : 1 heure<").toUtf8()));
 }
 
 void TestAcquisExport::generateur_copierLeGraphique()

@@ -286,8 +286,8 @@ void TestCaracteristique::copies()
     QVERIFY(!image.isNull());
     QCOMPARE(image.width() * f.ImageGraphe->height(), image.height() * f.ImageGraphe->width());
     const SourceGraphe source = f.Graphique();
-    QVERIFY(source.lecture);
-    QVERIFY2(source.lecture->texte.contains(QStringLiteral("Décalage : 0.19 LSB")), qPrintable(source.lecture->texte));
+    QVERIFY(source.legende);
+    QVERIFY2(source.legende->texte.contains(QStringLiteral("Décalage : 0.19 LSB")), qPrintable(source.legende->texte));
 }
 
 // On paper: the title in place of the strip, the graphs and the figures.

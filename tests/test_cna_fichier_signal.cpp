@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QFileDialog>
+#include <QMessageBox>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -194,6 +195,7 @@ private slots:
     void fichierRefuse();
     void ouvertureAnnulee();
     void enregistrementImpossible();
+    void remplacementDemande();
 
 private:
     PseudoTerminal m_boitier;
@@ -449,6 +451,38 @@ void TestCnaFichierSignal::enregistrementImpossible()
     QCOMPARE(vu.titre, QStringLiteral("Message d'erreur"));
     QCOMPARE(vu.texte, QStringLiteral("Fichier non enregistré : le dossier n'existe pas."));
     QVERIFY(vu.entier);
+}
+
+// The waveform's dialog is the acquisition's: "essai" typed where essai.csv
+// exists asks first, and "Non" keeps the file as it was.
+void TestCnaFichierSignal::remplacementDemande()
+{
+    const QByteArray ancien("i;N;U\r\n");
+    const QString chemin = Ecrire(m_dossier, QStringLiteral("essai.csv"), ancien);
+    QVERIFY(!chemin.isEmpty());
+    QString question;
+    QuandModal([&](QWidget *modal) {
+        auto *dialogue = qobject_cast<QFileDialog *>(modal);
+        if (!dialogue)
+            return;
+        QuandModal([&](QWidget *modal) {
+            auto *boite = qobject_cast<QMessageBox *>(modal);
+            if (!boite)
+                return;
+            question = boite->text();
+            for (QAbstractButton *bouton : boite->buttons())
+                if (bouton->text() == u"Non")
+                    bouton->click();
+        });
+        dialogue->selectFile(m_dossier.filePath(QStringLiteral("essai")));
+        static_cast<QDialog *>(dialogue)->accept();
+        dialogue->reject();
+    });
+    Cna().EnregistrerSignal->trigger();
+    QCOMPARE(question, QStringLiteral("essai.csv existe déjà.\nVoulez-vous le remplacer ?"));
+    QFile fichier(chemin);
+    QVERIFY(fichier.open(QIODevice::ReadOnly));
+    QCOMPARE(fichier.readAll(), ancien);
 }
 
 QTEST_MAIN(TestCnaFichierSignal)

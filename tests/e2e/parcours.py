@@ -420,28 +420,73 @@ def dialogue_en_francais(locale):
     return cas
 
 
+def ouvrir_caracteristique(mivor):
+    mivor.choisir(mivor.fenetre("Mivor"), "Analyse", "Caractéristique de transfert...")
+    return mivor.fenetre(CARACTERISTIQUE)
+
+
+def balayer(mivor, fenetre):
+    mivor.focaliser(CARACTERISTIQUE)
+    xdotool("key", "Return")
+    attendre(lambda: texte(mivor.trouver("text", "Ligne d'état", fenetre)).endswith("Mesure:  256 / 256"),
+             "the sweep's end", 60)
+
+
+def fermer_caracteristique(mivor, fenetre):
+    mivor.choisir(fenetre, "Quitter")
+    attendre(lambda: mivor.fermee(CARACTERISTIQUE), "the window closed")
+
+
+def nombre(mivor, nom, fenetre):
+    return float(texte(mivor.trouver("text", nom, fenetre)).split()[0])
+
+
 def caracteristique(programmes):
     """Enter sweeps every code; the figures of a loop that reads 2 LSB high."""
     with Banc(programmes, "boucle:decalage=2") as (mivor, boitier):
         avant = len(boitier.attendre_octets(2))
-        mivor.choisir(mivor.fenetre("Mivor"), "Caractéristique")
-        fenetre = mivor.fenetre(CARACTERISTIQUE)
+        fenetre = ouvrir_caracteristique(mivor)
         egal(texte(mivor.trouver("text", "Ligne d'état", fenetre)),
              "Port: Com1    Résolution:  8 bits    Moyenne:  4 lectures", "status line")
-        for nom in ("Mesure", "Arrêter", "Imprimer la courbe"):
+        for nom in ("Mesure", "Arrêter", "Enregistrer ou copier les mesures", "Imprimer la courbe"):
             mivor.trouver("push button", nom, fenetre)
-        mivor.focaliser(CARACTERISTIQUE)
-        xdotool("key", "Return")
-        # The line from (0, 2) to (255, 255): offset 2, slope 253/255.
-        figures = {"Quantum": "0.020 V (1.00 LSB)", "Décalage": "2.00 LSB", "Erreur de gain": "-0.78 %",
-                   "NLD max": "0.00 LSB", "NLI max": "1.98 LSB", "Codes manquants": "0"}
+        balayer(mivor, fenetre)
+        # T(3) = 0.5 where 2.5 is ideal, T(255) = 252.5: the slope is 1.
+        figures = {"Quantum": "0.020 V (1 code)", "Décalage": "2.00 LSB", "Erreur de gain": "0.00 %",
+                   "NLD max": "0.00 LSB", "NLI max": "0.00 LSB", "Codes manquants": "0"}
         for nom, attendu in figures.items():
             mivor.attendre_texte("text", nom, attendu, fenetre)
         egal(boitier.attendre_octets(avant + 257)[avant:], list(range(256)) + [0], "bytes of the sweep")
-        attendre(lambda: texte(mivor.trouver("text", "Ligne d'état", fenetre)).endswith("Mesure:  256 / 256"),
-                 "the progress at its end")
-        mivor.choisir(fenetre, "Quitter")
-        attendre(lambda: mivor.fermee(CARACTERISTIQUE), "the window closed")
+        fermer_caracteristique(mivor, fenetre)
+        quitter(mivor, boitier)
+
+
+def caracteristique_pont_usb(programmes):
+    """A bridge that holds every reading 16 ms: with one reading a code, an
+    ideal loop still reads no error."""
+    with Banc(programmes, "boucle", options=["--latence", "16"]) as (mivor, boitier):
+        fenetre = ouvrir_caracteristique(mivor)
+        mivor.choisir(fenetre, "Réglages", "Moyenne", "1 lecture")
+        balayer(mivor, fenetre)
+        for nom, attendu in {"Décalage": "0.00 LSB", "Erreur de gain": "0.00 %", "NLD max": "0.00 LSB",
+                             "NLI max": "0.00 LSB", "Codes manquants": "0"}.items():
+            mivor.attendre_texte("text", nom, attendu, fenetre)
+        fermer_caracteristique(mivor, fenetre)
+        quitter(mivor, boitier)
+
+
+def caracteristique_bruitee(programmes):
+    """A loop with 0.3 LSB rms of noise, 16 readings a code: the figures stay
+    near the ideal ones."""
+    with Banc(programmes, "boucle:bruit=0.3") as (mivor, boitier):
+        fenetre = ouvrir_caracteristique(mivor)
+        mivor.choisir(fenetre, "Réglages", "Moyenne", "16 lectures")
+        balayer(mivor, fenetre)
+        mivor.attendre_texte("text", "Codes manquants", "0", fenetre)
+        decalage, gain = nombre(mivor, "Décalage", fenetre), nombre(mivor, "Erreur de gain", fenetre)
+        if abs(decalage) > 0.5 or abs(gain) > 0.5:
+            raise AssertionError("offset %s LSB, gain error %s %%" % (decalage, gain))
+        fermer_caracteristique(mivor, fenetre)
         quitter(mivor, boitier)
 
 
@@ -744,6 +789,8 @@ CAS = [
     ("boitier redemarre", boitier_redemarre),
     ("boitier debranche", boitier_debranche),
     ("caracteristique", caracteristique),
+    ("caracteristique pont usb", caracteristique_pont_usb),
+    ("caracteristique bruitee", caracteristique_bruitee),
 ]
 
 
