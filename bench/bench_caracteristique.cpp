@@ -1,10 +1,13 @@
 // The transfer characteristic: a whole sweep at 8 bits on the emulated box,
-// which reads the line at 9600 baud, against what the line allows at best,
-// and the processor time the sweep costs the program.
+// which reads the line at 9600 baud, against what the settling time and the
+// line allow at best, the processor time the sweep costs the program, and
+// how long the figures of a faulty loop take to work out.
 #include "caracteristique/fenetre_caracteristique.h"
+#include "core/caracteristique.h"
 #include "core/fenetres.h"
 #include "core/kestal.h"
 #include "support/banc.h"
+#include "support/boucle_pannes.h"
 #include "support/mesures.h"
 #include "support/processus_boitier.h"
 #include "support/tableau.h"
@@ -20,12 +23,17 @@
 namespace {
 
 constexpr int Balayages = 3;
-constexpr int Codes = 256;
-constexpr double TramesParSeconde = 960;
-// Each step carries the code, lets the reading under way and two whole ones
-// pass, then reads the ones averaged.
-constexpr int TramesParPasHorsMoyenne = 4;
+// The emulated box runs at 16 MHz, where 9600 baud is 16 MHz / 16 / 104: a
+// reading is a 10-bit frame.
+constexpr double LecturesParSeconde = 16e6 / 16 / 104 / 10;
 constexpr int DelaiMs = 60000;
+// Each code also waits for the line to carry it and for the reading under
+// way when the settling time ends.
+constexpr double BalayageAuPlus = 1.15;
+
+constexpr int Calculs = 1001;
+// Worked out once at the sweep's end, the figures must not hold it.
+constexpr double FiguresAuPlusUs = 1000;
 
 struct Balayage {
     double secondes;
@@ -43,6 +51,11 @@ Balayage Mesurer(FenetreCaracteristique &fenetre)
             static_cast<double>(TempsProcesseur() - processeurAvant) / 1e9};
 }
 
+QString Lectures(int lectures)
+{
+    return QStringLiteral("%1 reading%2").arg(lectures).arg(lectures == 1 ? "" : "s");
+}
+
 void MesurerMoyenne(FenetreCaracteristique &fenetre, QAction *moyenne, int lectures)
 {
     moyenne->trigger();
@@ -51,31 +64,70 @@ void MesurerMoyenne(FenetreCaracteristique &fenetre, QAction *moyenne, int lectu
     int completes = 0;
     for (int i = 0; i < Balayages; ++i) {
         const Balayage b = Mesurer(fenetre);
-        completes += static_cast<int>(fenetre.Points().size()) == Codes && fenetre.BoutonImprimer->isEnabled();
+        completes += static_cast<int>(fenetre.Points().size()) == CodesBalayes && fenetre.BoutonImprimer->isEnabled();
         durees.push_back(b.secondes);
         processeur.push_back(b.processeur);
     }
-    const double plancher = Codes * (TramesParPasHorsMoyenne + lectures) / TramesParSeconde;
+    const double plancher = CodesBalayes * (StabilisationMs / 1000.0 + lectures / LecturesParSeconde);
     const double duree = Mediane(durees);
-    ImprimerLigne({QStringLiteral("Characteristic sweep, 8 bits, %1 reading%2 averaged, emulated box (s, median of %3)")
-                       .arg(lectures)
-                       .arg(lectures == 1 ? "" : "s")
+    const double rapport = duree / plancher;
+    ImprimerLigne({QStringLiteral("Characteristic sweep, 8 bits, %1 averaged, emulated box (s, median of %2)")
+                       .arg(Lectures(lectures))
                        .arg(Balayages),
                    QStringLiteral("%1 (%2 of %3 complete; offset %4)")
                        .arg(Chiffres(duree, 3))
                        .arg(completes)
                        .arg(Balayages)
                        .arg(fenetre.TextDecalage->text()),
-                   QStringLiteral("line floor: 256 × %1 frames / 960 per s = %2 s")
-                       .arg(TramesParPasHorsMoyenne + lectures)
-                       .arg(Chiffres(plancher, 3)),
-                   duree / plancher, QString()});
-    const double cpu = Mediane(processeur);
-    ImprimerLigne({QStringLiteral("Characteristic sweep, %1 reading%2: CPU time of the program (s, median)")
+                   QStringLiteral("floor: %1 × (%2 ms + %3 / %4 per s) = %5 s")
+                       .arg(CodesBalayes)
+                       .arg(StabilisationMs)
                        .arg(lectures)
-                       .arg(lectures == 1 ? "" : "s"),
+                       .arg(Chiffres(LecturesParSeconde, 1), Chiffres(plancher, 3)),
+                   rapport,
+                   Objectif(QStringLiteral("≤ %1×").arg(Chiffres(BalayageAuPlus, 2)),
+                            completes == Balayages && rapport <= BalayageAuPlus)});
+    const double cpu = Mediane(processeur);
+    ImprimerLigne({QStringLiteral("Characteristic sweep, %1: CPU time of the program (s, median)").arg(Lectures(lectures)),
                    QStringLiteral("%1 (%2 % of the sweep)").arg(Chiffres(cpu, 3), Chiffres(100 * cpu / duree, 1)),
                    QStringLiteral("the sweep's duration"), cpu / duree, QString()});
+}
+
+// A loop with every fault at once: both ends clipped, 1.03 of gain, which
+// skips codes, and one code never read.
+std::vector<PointCaracteristique> BalayageFautif()
+{
+    PanneBoucle panne;
+    panne.decalage = -2;
+    panne.gain = 1.03;
+    panne.manquant = 128;
+    std::vector<PointCaracteristique> points;
+    for (int code = 0; code < CodesBalayes; ++code) {
+        MoyenneCode moyenne(code, 8);
+        moyenne.Ajouter(panne.Lecture(code));
+        points.push_back(moyenne.Point());
+    }
+    return points;
+}
+
+void MesurerFigures()
+{
+    const std::vector<PointCaracteristique> points = BalayageFautif();
+    std::vector<double> durees;
+    std::size_t manquants = 0;
+    for (int i = 0; i < Calculs; ++i) {
+        QElapsedTimer chrono;
+        chrono.start();
+        const std::optional<FiguresCaracteristique> figures = Figures(points, 8);
+        durees.push_back(static_cast<double>(chrono.nsecsElapsed()) / 1e3);
+        manquants = figures ? figures->codesManquants.size() : 0;
+    }
+    const double us = Mediane(durees);
+    ImprimerLigne({QStringLiteral("Characteristic figures of a faulty 256-code sweep, 8 bits (µs, median of %1)")
+                       .arg(Chiffres(Calculs)),
+                   QStringLiteral("%1 (%2 missing codes)").arg(Chiffres(us, 1)).arg(manquants),
+                   QStringLiteral("%1 µs").arg(Chiffres(FiguresAuPlusUs)), us / FiguresAuPlusUs,
+                   Objectif(QStringLiteral("≤ 1 ms"), manquants > 0 && us <= FiguresAuPlusUs)});
 }
 
 } // namespace
@@ -93,5 +145,6 @@ int main(int argc, char *argv[])
     MesurerMoyenne(fenetre, fenetre.Lecture1, 1);
     MesurerMoyenne(fenetre, fenetre.Lectures4, 4);
     MesurerMoyenne(fenetre, fenetre.Lectures16, 16);
+    MesurerFigures();
     return 0;
 }
