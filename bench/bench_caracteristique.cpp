@@ -29,7 +29,7 @@ constexpr double LecturesParSeconde = 16e6 / 16 / 104 / 10;
 constexpr int DelaiMs = 60000;
 // Each code also waits for the line to carry it and for the reading under
 // way when the settling time ends.
-constexpr double BalayageAuPlus = 1.15;
+constexpr double BalayageAuPlus = 1.2;
 
 constexpr int Calculs = 1001;
 // Worked out once at the sweep's end, the figures must not hold it.

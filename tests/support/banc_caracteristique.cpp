@@ -45,8 +45,8 @@ QList<int> BoitierJournalise::OctetsDuBalayage(int debut)
 {
     EtatCommun.ValeurSortie = OctetTemoin;
     EnvoyerSortie();
-    bool arrive = false;
-    QTest::qWaitFor([&] { return arrive = Octets().mid(debut).endsWith(OctetTemoin); }, DelaiBalayageMs);
+    const bool arrive =
+        QTest::qWaitFor([&] { return Octets().mid(debut).endsWith(OctetTemoin); }, DelaiBalayageMs);
     EtatCommun.ValeurSortie = ValeurSortieTests;
     if (!arrive)
         return {};
