@@ -330,8 +330,9 @@ def verifier_mesures(lignes, separateur, quoi):
     for ligne in lignes[2:]:
         t, n, u = ligne.split(separateur)
         egal((n, u), ("77", "1.510"), quoi + " row " + ligne)
+        egal(len(t.partition(".")[2]), 4, quoi + " decimals of t in " + ligne)
         temps.append(float(t))
-    egal(temps == sorted(temps) and temps[0] < temps[-1], True, quoi + " times increasing")
+    egal(all(a < b for a, b in zip(temps, temps[1:])), True, quoi + " times strictly increasing")
 
 
 def acquisition_exportation(programmes):
