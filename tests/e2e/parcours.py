@@ -638,6 +638,16 @@ def boitier_redemarre(programmes):
 def boitier_debranche(programmes):
     """The box program ends: one message, the mark stays; a new box on the
     same path is taken up by itself and gets the output value back."""
+    debrancher_puis_rebrancher(programmes, 128)
+
+
+def boitier_debranche_a_zero(programmes):
+    """A box that kept its power across the unplug still holds its old
+    output: the window's 0 reaches its DAC too."""
+    debrancher_puis_rebrancher(programmes, 0)
+
+
+def debrancher_puis_rebrancher(programmes, valeur):
     with tempfile.TemporaryDirectory(prefix="mivor-e2e-") as dossier:
         lien = os.path.join(dossier, "com1")
         premier_dossier = os.path.join(dossier, "premier")
@@ -651,8 +661,9 @@ def boitier_debranche(programmes):
             mivor = Mivor(programmes.mivor, premier, os.path.join(dossier, "reglages"), MIVOR_COM1=lien)
             principale = mivor.fenetre("Mivor")
             mivor.attendre_texte("text", "Valeur décimale d'entrée", "42")
-            cliquer_bits(mivor, 128)
-            egal(premier.attendre_octets(3), [0, 0, 128], "bytes before the box ends")
+            cliquer_bits(mivor, valeur)
+            avant = [0, 0] + ([valeur] if valeur else [])
+            egal(premier.attendre_octets(len(avant)), avant, "bytes before the box ends")
             premier.arreter()
 
             message = mivor.fenetre("Message d'erreur")
@@ -665,7 +676,7 @@ def boitier_debranche(programmes):
             second = Boitier(programmes.boitier, second_dossier, "fixe:99", ["--lien", lien])
             attendre(lambda: texte(mivor.trouver("text", "Valeur décimale d'entrée")) == "99",
                      "the new box's reading shown", 2)
-            egal(second.attendre_octets(1), [128], "the output value restored")
+            egal(second.attendre_octets(1), [valeur], "the output value restored")
             egal(mivor.fermee("Message d'erreur"), True, "no second message")
             quitter(mivor, second)
         finally:
@@ -698,6 +709,7 @@ CAS = [
     ("ligne muette", ligne_muette),
     ("boitier redemarre", boitier_redemarre),
     ("boitier debranche", boitier_debranche),
+    ("boitier debranche a zero", boitier_debranche_a_zero),
     ("caracteristique", caracteristique),
 ]
 
