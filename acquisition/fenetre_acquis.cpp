@@ -204,15 +204,23 @@ void FenetreAcquis::AppliquerBase(std::size_t indexBase)
 void FenetreAcquis::ChoisirResolution(int nbBits)
 {
     AppliquerResolution(nbBits);
-    EcrireLigneEtat();
-    Repere();
+    ReglageApplique();
 }
 
 void FenetreAcquis::ChoisirBase(std::size_t indexBase)
 {
     AppliquerBase(indexBase);
+    ReglageApplique();
+}
+
+// During a run the curve starts again at the left, and so does its record,
+// with the new settings, a new start and t from 0.
+void FenetreAcquis::ReglageApplique()
+{
     EcrireLigneEtat();
     Repere();
+    if (Timer->isActive())
+        CommencerReleve();
 }
 
 void FenetreAcquis::Un_Click() { ChoisirResolution(1); }
@@ -290,12 +298,17 @@ void FenetreAcquis::ArmerDecompte()
     EtatCommun.DecompteAcq = m_ticksParMarque - 1;
 }
 
-void FenetreAcquis::BoutonMesure_Click()
+void FenetreAcquis::CommencerReleve()
 {
-    Repere();
     m_mesures.Commencer({static_cast<int>(m_indexBase), EtatCommun.LibelleBaseAcq, EtatCommun.NbBitsAcq,
                          EtatCommun.NomPort, QDateTime::currentDateTime()});
     m_horlogeMesure.start();
+}
+
+void FenetreAcquis::BoutonMesure_Click()
+{
+    Repere();
+    CommencerReleve();
     EtatCommun.Graduation = 1;
     ArmerDecompte();
     Timer->start();
@@ -307,10 +320,15 @@ void FenetreAcquis::BoutonMesure_Click()
 
 void FenetreAcquis::Timer_Timer()
 {
+    const double t = m_horlogeMesure.nsecsElapsed() / 1e9;
+    // Qt times a periodic tick from when the one before was due, so a late
+    // tick was followed at once by the next: two points microseconds apart.
+    // Timed from this one, the next point comes a whole interval later.
+    Timer->start();
     if (EtatCommun.PositionX >= DernierX)
         TerminerMesure();
     const int hauteur = EtatCommun.ValeurEntree & EtatCommun.MasqueAcq;
-    m_mesures.Ajouter({m_horlogeMesure.nsecsElapsed() / 1e9, EtatCommun.ValeurEntree, hauteur});
+    m_mesures.Ajouter({t, EtatCommun.ValeurEntree, hauteur});
     TracerEchantillon(m_mesures.Echantillons().size() - 1);
     EtatCommun.PositionX += 1;
 }

@@ -131,6 +131,8 @@ private:
     void AppliquerBase(std::size_t indexBase);
     void ChoisirResolution(int nbBits);
     void ChoisirBase(std::size_t indexBase);
+    void ReglageApplique();
+    void CommencerReleve();
     void EcrireLigneEtat();
     void ArmerDecompte();
     void TerminerMesure();

@@ -26,6 +26,22 @@ bool MesureTerminee()
     return Acquis().BoutonImprimer->isEnabled();
 }
 
+// The gaps between consecutive t of the record, which files and the
+// clipboard write to the tenth of a millisecond.
+void MesurerEcartsDuReleve()
+{
+    const std::vector<Echantillon> &points = Acquis().Mesures().Echantillons();
+    std::vector<double> ecartsMs;
+    for (std::size_t i = 1; i < points.size(); ++i)
+        ecartsMs.push_back((points[i].t - points[i - 1].t) * 1000);
+    const double plusPetit = *std::min_element(ecartsMs.begin(), ecartsMs.end());
+    ImprimerLigne({QStringLiteral("\"1 s\" base: gap between consecutive t, min / median / max (ms)"),
+                   Chiffres(plusPetit, 3) + QStringLiteral(" / ") + Chiffres(Mediane(ecartsMs), 3)
+                       + QStringLiteral(" / ") + Chiffres(*std::max_element(ecartsMs.begin(), ecartsMs.end()), 3),
+                   QStringLiteral("0.1 ms, the precision written"), plusPetit / 0.1,
+                   Objectif(QStringLiteral("min > 0.1 ms"), plusPetit > 0.1)});
+}
+
 void MesurerCadenceUneSeconde()
 {
     Acquis().s1->trigger();
@@ -54,6 +70,7 @@ void MesurerCadenceUneSeconde()
                    QStringLiteral("1 ms"), Mediane(intervalles), QString()});
     ImprimerLigne({QStringLiteral("\"1 s\" base: interval standard deviation (ms)"), Chiffres(EcartType(intervalles), 3),
                    QStringLiteral("1 ms"), EcartType(intervalles), QString()});
+    MesurerEcartsDuReleve();
 }
 
 void MesurerMarquesDixSecondes()

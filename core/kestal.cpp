@@ -29,12 +29,15 @@ void AfficherErreur(const QString &fin)
 // A box that restarts as its port opens (Uno-class boards) comes back with
 // its DAC at rest, and loses what was sent while it started: once it
 // answers, it gets the last value sent since the opening (a sweep or a
-// playback may have begun), else the one the window shows.
+// playback may have begun), else the one the window shows, 0 included, as a
+// box that kept its power across an unplug still holds its old output. A 0
+// already sent needs no repeat: a box that kept it has it, one that
+// restarted rests at 0.
 void RetablirSortie()
 {
-    const int valeur = Liaison().DernierOctetEcrit().value_or(EtatCommun.ValeurSortie);
-    if (valeur != 0)
-        Liaison().EcrireOctet(static_cast<quint8>(valeur));
+    const std::optional<quint8> envoye = Liaison().DernierOctetEcrit();
+    if (envoye != 0)
+        Liaison().EcrireOctet(envoye.value_or(static_cast<quint8>(EtatCommun.ValeurSortie)));
 }
 
 // Once per loss: not when a port was chosen meanwhile, nor over a message

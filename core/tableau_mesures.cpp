@@ -2,7 +2,9 @@
 
 namespace {
 
-constexpr int DecimalesTemps = 3;
+// A tenth of a millisecond: points at "1 s" come a millisecond apart at
+// least, so no two rows share a time.
+constexpr int DecimalesTemps = 4;
 constexpr int DecimalesTension = 3;
 // Full scale of the ADC: 255 reads as 5 V.
 constexpr double VoltsPleineEchelle = 5.0;

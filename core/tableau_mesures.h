@@ -9,7 +9,8 @@
 
 // The measurements of a run as other programs read them: a line of names
 // (t, N, U), a line of units, then one row per plotted point: the time in
-// seconds, the value plotted and its voltage at the ADC input.
+// seconds to the tenth of a millisecond, the value plotted and its voltage
+// at the ADC input.
 QStringList LignesMesures(const MesuresAcquis &mesures, const FormatTableau &format);
 QString TexteMesures(const MesuresAcquis &mesures, const FormatTableau &format);
 

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -98,7 +99,7 @@ QStringList LuParPandas(const QString &chemin, QString &erreurs)
         "assert list(d.columns) == ['t', 'N', 'U'], list(d.columns)\n"
         "assert all(d[c].dtype.kind in 'fi' for c in d.columns), d.dtypes\n"
         "for t, n, u in d.itertuples(index=False):\n"
-        "    print('%.3f %d %.3f' % (t, n, u))\n");
+        "    print('%.4f %d %.3f' % (t, n, u))\n");
     QProcess python;
     // Debian's own Python, which has Debian's pandas.
     python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, chemin});
@@ -123,6 +124,9 @@ private slots:
     void bouton_etats_data();
     void bouton_etats();
     void mesureSurLeBoitier_fichierRelu();
+    void troisMesuresUneSeconde_tempsCroissants();
+    void reglagePendantLaMesure_releveRecommence_data();
+    void reglagePendantLaMesure_releveRecommence();
     void enregistrerMesures_dialogue_data();
     void enregistrerMesures_dialogue();
     void enregistrerMesures_impossible();
@@ -271,9 +275,9 @@ void TestAcquisExport::mesureSurLeBoitier_fichierRelu()
         // The row is the point plotted at that x.
         QVERIFY2(f.ImageGraphe->Couleur(51 + i, 390 - n) == RougeCourbe, qPrintable(lignes[i]));
         QCOMPARE(n, points[std::size_t(i)].valeur);
-        QCOMPARE(champs[0], QString::number(points[std::size_t(i)].t, 'f', 3));
+        QCOMPARE(champs[0], QString::number(points[std::size_t(i)].t, 'f', 4));
         QCOMPARE(champs[2], QString::number(n * 5.0 / 255, 'f', 3));
-        QVERIFY2(t >= tPrecedent, qPrintable(lignes[i]));
+        QVERIFY2(t > tPrecedent, qPrintable(lignes[i]));
         tPrecedent = t;
         valeurs << n;
     }
@@ -284,6 +288,147 @@ void TestAcquisExport::mesureSurLeBoitier_fichierRelu()
     const double intervalle = std::max(f.Timer->interval() / 1000.0, points.back().t / 499);
     QVERIFY2(qAbs(points.back().t - duree) <= intervalle,
              qPrintable(QStringLiteral("last t %1 s, run %2 s").arg(points.back().t).arg(duree)));
+}
+
+// Real runs at the fastest base, each read back from its file and from the
+// clipboard: every row's t, as written, is above the one before.
+void TestAcquisExport::troisMesuresUneSeconde_tempsCroissants()
+{
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    FenetreAcquis &f = F();
+    for (int mesure = 1; mesure <= 3; ++mesure) {
+        f.BoutonMesure->click();
+        QTRY_VERIFY_WITH_TIMEOUT(f.BoutonEnregistrer->isEnabled(), 30000);
+        const QString chemin = m_dossier.filePath(QStringLiteral("rapide-%1.csv").arg(mesure));
+        QVERIFY(f.EnregistrerMesuresSous(chemin));
+        QString erreurs;
+        const QStringList fichier = LuParPandas(chemin, erreurs);
+        QVERIFY2(fichier.size() == 500, qPrintable(erreurs));
+        f.CopierMesures->trigger();
+        const QStringList copie = QApplication::clipboard()->text().split(u'\n', Qt::SkipEmptyParts).mid(2);
+        QCOMPARE(copie.size(), 500);
+
+        QString tPrecedentFichier;
+        double tPrecedentCopie = -1;
+        for (int i = 0; i < 500; ++i) {
+            const QString tFichier = fichier[i].section(u' ', 0, 0);
+            const QString tCopie = copie[i].section(u'\t', 0, 0);
+            // Four decimals after the comma, the tenth of a millisecond.
+            QVERIFY2(tCopie.indexOf(u',') == tCopie.size() - 5, qPrintable(tCopie));
+            const double t = QString(tCopie).replace(u',', u'.').toDouble();
+            QCOMPARE(tFichier, QString::number(t, 'f', 4));
+            QVERIFY2(t > tPrecedentCopie,
+                     qPrintable(QStringLiteral("run %1, row %2: %3 after %4")
+                                    .arg(mesure).arg(i).arg(tCopie, tPrecedentFichier)));
+            tPrecedentCopie = t;
+            tPrecedentFichier = tCopie;
+        }
+    }
+}
+
+void TestAcquisExport::reglagePendantLaMesure_releveRecommence_data()
+{
+    QTest::addColumn<QString>("baseDepart");
+    QTest::addColumn<QString>("resolutionDepart");
+    QTest::addColumn<QString>("reglage");
+    QTest::addColumn<int>("nbBits");
+    QTest::addColumn<int>("indexBase");
+    QTest::addColumn<QString>("libelleBase");
+    QTest::addColumn<int>("masque");
+
+    // Slow bases: the real timers stay quiet, the points come by hand.
+    QTest::newRow("8 bits, then 3") << "h1" << "Huit" << "Trois" << 3 << 4 << "1 heure" << 0xE0;
+    QTest::newRow("10 mn, then 1 h") << "mn10" << "Cinq" << "h1" << 5 << 4 << "1 heure" << 0xF8;
+    QTest::newRow("1 h, then 10 mn") << "h1" << "Deux" << "mn10" << 2 << 3 << "10 minutes" << 0xC0;
+}
+
+// A setting chosen during a run starts the curve again, and its record with
+// it: what is saved, and what the cursors read, is the run since then.
+void TestAcquisExport::reglagePendantLaMesure_releveRecommence()
+{
+    QFETCH(QString, baseDepart);
+    QFETCH(QString, resolutionDepart);
+    QFETCH(QString, reglage);
+    QFETCH(int, nbBits);
+    QFETCH(int, indexBase);
+    QFETCH(QString, libelleBase);
+    QFETCH(int, masque);
+    QLocale::setDefault(QLocale::c());
+
+    FenetreAcquis &f = F();
+    const auto item = [&](const QString &nom) { return f.findChild<QAction *>(nom); };
+    item(baseDepart)->trigger();
+    item(resolutionDepart)->trigger();
+    f.BoutonMesure_Click();
+    Echantillonner(40, 3);
+    // A clock kept from the first start would read this much more.
+    QTest::qWait(50);
+
+    const QDateTime avantReglage = QDateTime::currentDateTime().addSecs(-1);
+    QElapsedTimer depuisReglage;
+    depuisReglage.start();
+    item(reglage)->trigger();
+    QVERIFY(f.Timer->isActive());
+    QList<int> lectures;
+    double tPremier = 0;
+    for (int i = 0; i < 60; ++i) {
+        lectures << (i * 4) % 256;
+        EtatCommun.ValeurEntree = lectures.last();
+        f.Timer_Timer();
+        if (i == 0)
+            tPremier = depuisReglage.nsecsElapsed() / 1e9;
+    }
+    const double tDernier = depuisReglage.nsecsElapsed() / 1e9;
+    f.BoutonAnnulStop_Click();
+
+    const ReglagesMesure &reglages = f.Mesures().Reglages();
+    QCOMPARE(reglages.nbBits, nbBits);
+    QCOMPARE(reglages.indexBase, indexBase);
+    QCOMPARE(reglages.libelleBase, libelleBase);
+    QVERIFY(reglages.debut >= avantReglage);
+
+    // The offered name is the new start's.
+    const QString chemin = m_dossier.filePath(QStringLiteral("%1.csv").arg(QTest::currentDataTag()));
+    QString nomPropose;
+    QuandModal([&](QWidget *modal) {
+        auto *dialogue = qobject_cast<QFileDialog *>(modal);
+        if (!dialogue)
+            return;
+        nomPropose = QFileInfo(dialogue->selectedFiles().value(0)).fileName();
+        dialogue->selectFile(chemin);
+        static_cast<QDialog *>(dialogue)->accept();
+    });
+    f.EnregistrerMesures->trigger();
+    QCOMPARE(nomPropose, reglages.debut.toString(QStringLiteral("'mesures-'yyyy-MM-dd-HH'h'mm'.csv'")));
+
+    // The file holds the 60 points since the change, t from 0, at the new
+    // resolution. Ticks by hand come microseconds apart: rows may share a t.
+    const QStringList lignes = QString::fromUtf8(Lire(chemin))
+                                   .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)
+                                   .mid(2);
+    QCOMPARE(lignes.size(), 60);
+    double tPrecedent = 0;
+    for (int i = 0; i < 60; ++i) {
+        const QStringList champs = lignes[i].split(u',');
+        const double t = champs[0].toDouble();
+        QVERIFY2(t >= tPrecedent && t <= (i == 0 ? tPremier : tDernier) + 0.00005, qPrintable(lignes[i]));
+        tPrecedent = t;
+        QCOMPARE(champs[1].toInt(), lectures[i] & masque);
+    }
+
+    // Cursors on rows 10 and 50: their difference in quanta of the new
+    // resolution, worked out from the readings.
+    f.ImageGraphe_MouseDown(Qt::LeftButton, Qt::NoModifier, 51 + 10, 300);
+    f.ImageGraphe_MouseDown(Qt::LeftButton, Qt::ShiftModifier, 51 + 50, 300);
+    const int ecartN = (lectures[50] & masque) - (lectures[10] & masque);
+    const int quanta = ecartN / (256 >> nbBits);
+    const QString attendu = QStringLiteral("ΔN = %1 (%2 %3 à %4 bit%5)")
+                                .arg(ecartN)
+                                .arg(quanta)
+                                .arg(std::abs(quanta) <= 1 ? "quantum" : "quanta")
+                                .arg(nbBits)
+                                .arg(nbBits == 1 ? "" : "s");
+    QVERIFY2(f.LectureCurseur->toPlainText().contains(attendu), qPrintable(f.LectureCurseur->toPlainText()));
 }
 
 void TestAcquisExport::enregistrerMesures_dialogue_data()
@@ -496,7 +641,7 @@ void TestAcquisExport::copierMesures()
     QCOMPARE(lignes.mid(0, 2), (QStringList{"t\tN\tU", "s\t\tV"}));
     const Echantillon &premier = f.Mesures().Echantillons().front();
     QCOMPARE(lignes[2], QStringLiteral("%1\t%2\t%3")
-                            .arg(QString::number(premier.t, 'f', 3).replace(u'.', u','))
+                            .arg(QString::number(premier.t, 'f', 4).replace(u'.', u','))
                             .arg(premier.valeur)
                             .arg(QString::number(premier.valeur * 5.0 / 255, 'f', 3).replace(u'.', u',')));
 }

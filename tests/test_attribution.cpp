@@ -298,6 +298,8 @@ void TestAttribution::portCourantReattribue_rouvert()
     QVERIFY(Menu().MSComm1.EstOuvert());
     QVERIFY(m_ligne3.Ecrire(QByteArray(1, char(45))));
     QTRY_COMPARE(EtatCommun.ValeurEntree, 45);
+    // The new line's first reading brings it the window's output value, 0.
+    QCOMPARE(m_ligne3.Lire(1), QByteArray(1, '\0'));
     QVERIFY(m_ligne2.Ecrire(QByteArray(1, char(99))));
     QCOMPARE(m_ligne3.LireDisponible(), QByteArray());
     QCOMPARE(EtatCommun.ValeurEntree, 45);

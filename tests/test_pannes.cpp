@@ -277,21 +277,29 @@ void TestPannes::boitierDisparait_pendantLectureVitesseMaximale()
 
 void TestPannes::boitierRevient_rouvertSansGeste_data()
 {
+    QTest::addColumn<int>("valeurFenetre");
     QTest::addColumn<int>("envoiAvantReponse");
-    QTest::addColumn<int>("retabli");
-    QTest::newRow("rien d'envoyé") << -1 << 77;
+    QTest::addColumn<QByteArray>("retabli");
+    QTest::newRow("rien d'envoyé") << 77 << -1 << QByteArray(1, char(77));
+    // A box that kept its power across the unplug still holds its old
+    // output: the window's 0 must reach it too.
+    QTest::newRow("rien d'envoyé, fenêtre à 0") << 0 << -1 << QByteArray(1, '\0');
     // A sweep or a playback begun before the box answered: a box that
     // restarted lost that byte, not the window's value.
-    QTest::newRow("envoi commencé") << 9 << 9;
+    QTest::newRow("envoi commencé") << 77 << 9 << QByteArray(1, char(9));
+    // A 0 sent since the opening reached a box that kept its power, and a
+    // box that restarted rests at 0: nothing more to send.
+    QTest::newRow("0 envoyé") << 77 << 0 << QByteArray();
 }
 
 // A new box behind the same path is opened again by itself, one look a
 // second at most, and gets the output value once it answers.
 void TestPannes::boitierRevient_rouvertSansGeste()
 {
+    QFETCH(int, valeurFenetre);
     QFETCH(int, envoiAvantReponse);
-    QFETCH(int, retabli);
-    EtatCommun.ValeurSortie = 77;
+    QFETCH(QByteArray, retabli);
+    EtatCommun.ValeurSortie = valeurFenetre;
     Menu().Conversion();
     TemoinMessages temoin;
     m_boitier->Debrancher();
@@ -316,12 +324,13 @@ void TestPannes::boitierRevient_rouvertSansGeste()
         QCOMPARE(retour.LireJusqua(envoi), QByteArray(1, envoi));
     }
     QVERIFY(retour.Ecrire(QByteArray(1, char(150))));
-    QCOMPARE(retour.LireJusqua(char(retabli)), QByteArray(1, char(retabli)));
     QTRY_COMPARE(EtatCommun.ValeurEntree, 150);
     QVERIFY(retour.Ecrire(QByteArray(1, char(151))));
     QTRY_COMPARE(EtatCommun.ValeurEntree, 151);
+    // The value at the first reading, nothing at the second: then the byte
+    // sent next.
     Menu().MSComm1.EcrireOctet(200);
-    QCOMPARE(retour.LireJusqua('\xc8'), QByteArray(1, '\xc8'));
+    QCOMPARE(retour.LireJusqua('\xc8'), retabli + QByteArray(1, '\xc8'));
     QCOMPARE(temoin.Textes().size(), 1);
     Menu().MSComm1.Fermer();
     EtatCommun.ValeurSortie = 0;
@@ -398,10 +407,11 @@ void TestPannes::salveUnMegaoctet_chaqueOctetTraite()
     QCOMPARE(horsSequence, 0);
     QCOMPARE(EtatCommun.ValeurEntree, static_cast<int>(static_cast<quint8>(salve.back())));
     QCOMPARE(Menu().TextDecimAn->text(), QString::number(static_cast<quint8>(salve.back())));
-    // Nothing went back: the next byte the box gets is the next one sent.
+    // Only the output value went back, restored at the first reading after
+    // the opening: then the next byte sent.
     EtatCommun.ValeurSortie = 42;
     Menu().Conversion();
-    QCOMPARE(ligne.LireJusqua('\x2a'), QByteArray(1, '\x2a'));
+    QCOMPARE(ligne.LireJusqua('\x2a'), QByteArray("\0\x2a", 2));
     if (MemoireMesurable) {
         const qint64 croissance = MemoireResidenteMax() - memoireAvant;
         QVERIFY2(croissance < 8 * 1024 * 1024,

@@ -105,7 +105,7 @@ void TestPressePapiersX::enfant_mesures()
     for (int i = 0; i < 500; ++i) {
         const Echantillon &point = points[std::size_t(i)];
         const QStringList champs = lignes[i + 2].split(u'\t');
-        QCOMPARE(champs, (QStringList{QString::number(point.t, 'f', 3).replace(u'.', decimale),
+        QCOMPARE(champs, (QStringList{QString::number(point.t, 'f', 4).replace(u'.', decimale),
                                       QString::number(point.valeur),
                                       QString::number(point.valeur * 5.0 / 255, 'f', 3).replace(u'.', decimale)}));
     }

@@ -72,12 +72,14 @@ void TestTableauMesures::lignes_data()
     QTest::addColumn<QString>("C");
     QTest::addColumn<QString>("francais");
 
-    QTest::newRow("first tick") << Echantillon{0.0010734, 100, 100} << "0.001,100,1.961" << "0,001;100;1,961";
-    QTest::newRow("thousandths rounded") << Echantillon{12.3456, 255, 255} << "12.346,255,5.000" << "12,346;255;5,000";
-    QTest::newRow("nothing received") << Echantillon{0.5, 0, 0} << "0.500,0,0.000" << "0,500;0;0,000";
-    QTest::newRow("masked: the plotted value") << Echantillon{1.25, 255, 224} << "1.250,224,4.392" << "1,250;224;4,392";
-    QTest::newRow("an hour, no group separator") << Echantillon{3599.9996, 128, 128} << "3600.000,128,2.510"
-                                                 << "3600,000;128;2,510";
+    QTest::newRow("first tick") << Echantillon{0.0010734, 100, 100} << "0.0011,100,1.961" << "0,0011;100;1,961";
+    QTest::newRow("tenths of a ms rounded") << Echantillon{12.34567, 255, 255} << "12.3457,255,5.000"
+                                            << "12,3457;255;5,000";
+    QTest::newRow("nothing received") << Echantillon{0.5, 0, 0} << "0.5000,0,0.000" << "0,5000;0;0,000";
+    QTest::newRow("masked: the plotted value") << Echantillon{1.25, 255, 224} << "1.2500,224,4.392"
+                                               << "1,2500;224;4,392";
+    QTest::newRow("an hour, no group separator") << Echantillon{3599.99996, 128, 128} << "3600.0000,128,2.510"
+                                                 << "3600,0000;128;2,510";
 }
 
 void TestTableauMesures::lignes()
@@ -96,10 +98,10 @@ void TestTableauMesures::lignes()
 
 void TestTableauMesures::troisPoints_uneLigneChacun()
 {
-    const std::vector<Echantillon> points{{0.001, 10, 10}, {0.002, 20, 20}, {0.003, 30, 30}};
+    const std::vector<Echantillon> points{{0.001, 10, 10}, {0.0021, 20, 20}, {0.003, 30, 30}};
     const QStringList lignes = LignesMesures(Mesures(points), FormatFichier(QLocale::c()));
     QCOMPARE(lignes.size(), 5);
-    QCOMPARE(lignes.mid(2), (QStringList{"0.001,10,0.196", "0.002,20,0.392", "0.003,30,0.588"}));
+    QCOMPARE(lignes.mid(2), (QStringList{"0.0010,10,0.196", "0.0021,20,0.392", "0.0030,30,0.588"}));
     QCOMPARE(TexteMesures(Mesures(points), FormatFichier(QLocale::c())).count(QStringLiteral("\r\n")), 5);
 }
 

@@ -335,8 +335,9 @@ def verifier_mesures(lignes, separateur, quoi):
     for ligne in lignes[2:]:
         t, n, u = ligne.split(separateur)
         egal((n, u), ("77", "1.510"), quoi + " row " + ligne)
+        egal(len(t.partition(".")[2]), 4, quoi + " decimals of t in " + ligne)
         temps.append(float(t))
-    egal(temps == sorted(temps) and temps[0] < temps[-1], True, quoi + " times increasing")
+    egal(all(a < b for a, b in zip(temps, temps[1:])), True, quoi + " times strictly increasing")
 
 
 def acquisition_exportation(programmes):
@@ -726,6 +727,16 @@ def boitier_redemarre(programmes):
 def boitier_debranche(programmes):
     """The box program ends: one message, the mark stays; a new box on the
     same path is taken up by itself and gets the output value back."""
+    debrancher_puis_rebrancher(programmes, 128)
+
+
+def boitier_debranche_a_zero(programmes):
+    """A box that kept its power across the unplug still holds its old
+    output: the window's 0 reaches its DAC too."""
+    debrancher_puis_rebrancher(programmes, 0)
+
+
+def debrancher_puis_rebrancher(programmes, valeur):
     with tempfile.TemporaryDirectory(prefix="mivor-e2e-") as dossier:
         lien = os.path.join(dossier, "com1")
         premier_dossier = os.path.join(dossier, "premier")
@@ -739,8 +750,9 @@ def boitier_debranche(programmes):
             mivor = Mivor(programmes.mivor, premier, os.path.join(dossier, "reglages"), MIVOR_COM1=lien)
             principale = mivor.fenetre("Mivor")
             mivor.attendre_texte("text", "Valeur décimale d'entrée", "42")
-            cliquer_bits(mivor, 128)
-            egal(premier.attendre_octets(3), [0, 0, 128], "bytes before the box ends")
+            cliquer_bits(mivor, valeur)
+            avant = [0, 0] + ([valeur] if valeur else [])
+            egal(premier.attendre_octets(len(avant)), avant, "bytes before the box ends")
             premier.arreter()
 
             message = mivor.fenetre("Message d'erreur")
@@ -753,7 +765,7 @@ def boitier_debranche(programmes):
             second = Boitier(programmes.boitier, second_dossier, "fixe:99", ["--lien", lien])
             attendre(lambda: texte(mivor.trouver("text", "Valeur décimale d'entrée")) == "99",
                      "the new box's reading shown", DELAI_REACTION)
-            egal(second.attendre_octets(1), [128], "the output value restored")
+            egal(second.attendre_octets(1), [valeur], "the output value restored")
             egal(mivor.fermee("Message d'erreur"), True, "no second message")
             quitter(mivor, second)
         finally:
@@ -788,6 +800,7 @@ CAS = [
     ("ligne muette", ligne_muette),
     ("boitier redemarre", boitier_redemarre),
     ("boitier debranche", boitier_debranche),
+    ("boitier debranche a zero", boitier_debranche_a_zero),
     ("caracteristique", caracteristique),
     ("caracteristique pont usb", caracteristique_pont_usb),
     ("caracteristique bruitee", caracteristique_bruitee),
