@@ -619,14 +619,14 @@ QImage DessinerMesuresTableur(const MesuresAcquis &mesures)
 }
 
 // A 3-bit converter against the DAC codes, read 0,75 LSB too high, its steps
-// 34 codes wide instead of 32 and its transition to 3 late by 16 codes.
+// 34 codes wide instead of 32 and its transition to 3 early by 16 codes.
 // Letters tie each figure to its text.
 QImage FigureCaracteristique()
 {
     Toile toile(640, 420);
     QPainter &p = toile.peintre;
     constexpr int Pas = 32;
-    const std::array<qreal, 7> transitions{7.5, 41.5, 91.5, 109.5, 143.5, 177.5, 211.5};
+    const std::array<qreal, 7> transitions{7.5, 41.5, 59.5, 109.5, 143.5, 177.5, 211.5};
     const qreal x0 = 46, y0 = 370, parCode = 1.3, parSortie = 42;
     const auto point = [&](qreal code, qreal sortie) { return QPointF(x0 + parCode * code, y0 - parSortie * sortie); };
     const auto ideale = [](int k) { return k * Pas - 0.5; };
@@ -668,7 +668,7 @@ QImage FigureCaracteristique()
     escalier(ideale, QPen(VertTrace, 1.2));
     escalier([&](int k) { return transitions[k - 1]; }, QPen(RougeBorne, 2.2));
     p.setPen(QPen(bleu, 1.4, Qt::DashLine));
-    p.drawLine(point(droite(0.5), 0), point(droite(7.5), 7));
+    p.drawLine(point(droite(0.8), 0.3), point(droite(7.5), 7));
     for (int k = 1; k <= 7; ++k) {
         rond(point(ideale(k), k - 0.5), VertTrace);
         rond(point(transitions[k - 1], k - 0.5), Encre);
@@ -676,18 +676,16 @@ QImage FigureCaracteristique()
 
     p.setPen(QPen(Encre, 1.0));
     Fleche(p, point(ideale(1), 0.5), point(transitions[0] + 3, 0.5), 1.0);
-    lettre(point(19.5, 1.0), QStringLiteral("a"));
+    lettre(point(42, 0.5), QStringLiteral("a"));
     lettre(point(droite(7.7) - 12, 7.2), QStringLiteral("b"));
     p.setPen(QPen(Encre, 1.0));
-    const qreal hautMarche = 2.25;
-    p.drawLine(point(transitions[1], hautMarche), point(transitions[2], hautMarche));
-    for (const qreal bout : {transitions[1], transitions[2]})
+    const qreal hautMarche = 3.3;
+    p.drawLine(point(transitions[2], hautMarche), point(transitions[3], hautMarche));
+    for (const qreal bout : {transitions[2], transitions[3]})
         p.drawLine(point(bout, hautMarche - 0.12), point(bout, hautMarche + 0.12));
-    lettre(point((transitions[1] + transitions[2]) / 2, 2.55), QStringLiteral("c"));
-    p.drawLine(point(droite(3), 2.5), point(transitions[2], 2.5));
-    lettre(point(transitions[2] + 12, 2.5), QStringLiteral("d"));
-    Texte(p, QRectF(point(transitions[3], 3.5) + QPointF(8, -2), QSizeF(40, 14)), QStringLiteral("T(4)"), 10,
-          Qt::AlignLeft);
+    lettre(point((transitions[2] + transitions[3]) / 2, 3.6), QStringLiteral("c"));
+    p.drawLine(point(transitions[2], 2.5), point(droite(3), 2.5));
+    lettre(point(droite(3) + 10, 2.5), QStringLiteral("d"));
 
     const QString textes[] = {
         QStringLiteral("T(k) : la transition vers k, à mi-chemin entre le dernier code lu sous k − ½ et le "
@@ -695,8 +693,8 @@ QImage FigureCaracteristique()
         QStringLiteral("a  décalage : T(1) = 7,5 au lieu de 31,5, soit −(7,5 − 31,5) / 32 = +0,75 LSB : le CAN "
                        "lit trop haut"),
         QStringLiteral("b  droite des extrémités, de T(1) à T(7) : erreur de gain 6 × 32 / 204 − 1 = −5,88 %"),
-        QStringLiteral("c  NLD(2) : la marche 2 a 50 codes au lieu de 32, 50 / 32 − 1 = +0,56 LSB"),
-        QStringLiteral("d  NLI(3) : T(3) est 16 codes après la droite bleue, 16 / 32 = +0,50 LSB"),
+        QStringLiteral("c  NLD(3) : la marche 3 a 50 codes au lieu de 32, 50 / 32 − 1 = +0,56 LSB"),
+        QStringLiteral("d  NLI(3) : T(3) est 16 codes avant la droite bleue, −16 / 32 = −0,50 LSB"),
     };
     qreal y = 20;
     for (const QString &texte : textes) {
@@ -704,7 +702,7 @@ QImage FigureCaracteristique()
         y += 68;
     }
     Texte(p, QRectF(420, y + 4, 214, 60),
-          QStringLiteral("vert : idéal\nrouge : mesuré\nbleu : droite des extrémités\nronds : les transitions"), 10,
+          QStringLiteral("vert : idéal\nrouge : mesuré\nbleu : droite des extrémités\nronds : les transitions T(k)"), 10,
           Qt::AlignLeft | Qt::AlignTop);
     return toile.Terminer();
 }
