@@ -630,6 +630,7 @@ QImage FigureCaracteristique()
     const qreal x0 = 46, y0 = 370, parCode = 1.3, parSortie = 42;
     const auto point = [&](qreal code, qreal sortie) { return QPointF(x0 + parCode * code, y0 - parSortie * sortie); };
     const auto ideale = [](int k) { return k * Pas - 0.5; };
+    // The end-point line: where it crosses the height of transition k.
     const auto droite = [&](qreal k) {
         return transitions[0] + (transitions[6] - transitions[0]) / 6 * (k - 1);
     };
@@ -678,7 +679,6 @@ QImage FigureCaracteristique()
     Fleche(p, point(ideale(1), 0.5), point(transitions[0] + 3, 0.5), 1.0);
     lettre(point(42, 0.5), QStringLiteral("a"));
     lettre(point(droite(7.7) - 12, 7.2), QStringLiteral("b"));
-    p.setPen(QPen(Encre, 1.0));
     const qreal hautMarche = 3.3;
     p.drawLine(point(transitions[2], hautMarche), point(transitions[3], hautMarche));
     for (const qreal bout : {transitions[2], transitions[3]})
