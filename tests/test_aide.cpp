@@ -236,6 +236,11 @@ void TestAide::document_texteFrancais_data()
         QStringLiteral("Regressi"), QStringLiteral("LibreOffice Calc"),
         QStringLiteral("sep=\";\", decimal=\",\", skiprows=[1]"), QStringLiteral("Ouvrir un signal..."),
         QStringLiteral("Enregistrer le signal..."), QStringLiteral("Ligne 7 : « 256 » est hors de 0 à 255."),
+        // The transfer characteristic, its menu, its method and its file
+        QStringLiteral("Analyse"), QStringLiteral("Caractéristique de transfert..."),
+        QStringLiteral("positif quand le convertisseur lit trop haut"), QStringLiteral("T(k) = k × s − ½"),
+        QStringLiteral("--latence MS"), QStringLiteral("boucle:bruit=S"),
+        QStringLiteral("code;Ue;N;Nn"),
     };
     for (const QString &phrase : phrases)
         QTest::newRow(qPrintable(phrase)) << phrase;

@@ -618,62 +618,91 @@ QImage DessinerMesuresTableur(const MesuresAcquis &mesures)
     return toile.Terminer();
 }
 
-// A 4-bit converter with every fault at once: 1 LSB high, a slope below 1,
-// code 3 read twice, code 9 never read. Letters tie each fault to its text.
+// A 3-bit converter against the DAC codes, read 0,75 LSB too high, its steps
+// 34 codes wide instead of 32 and its transition to 3 early by 16 codes.
+// Letters tie each figure to its text.
 QImage FigureCaracteristique()
 {
-    Toile toile(640, 400);
+    Toile toile(640, 420);
     QPainter &p = toile.peintre;
-    const std::array<int, 16> lectures{1, 2, 3, 3, 4, 5, 6, 7, 8, 10, 11, 12, 12, 13, 14, 15};
-    const qreal x0 = 50, y0 = 350, pas = 19;
-    const qreal pente = (lectures[15] - lectures[0]) / 15.0;
-    const auto point = [&](qreal code, qreal lecture) { return QPointF(x0 + pas * code, y0 - pas * lecture); };
-    const auto droite = [&](qreal code) { return lectures[0] + pente * code; };
+    constexpr int Pas = 32;
+    const std::array<qreal, 7> transitions{7.5, 41.5, 59.5, 109.5, 143.5, 177.5, 211.5};
+    const qreal x0 = 46, y0 = 370, parCode = 1.3, parSortie = 42;
+    const auto point = [&](qreal code, qreal sortie) { return QPointF(x0 + parCode * code, y0 - parSortie * sortie); };
+    const auto ideale = [](int k) { return k * Pas - 0.5; };
+    // The end-point line: where it crosses the height of transition k.
+    const auto droite = [&](qreal k) {
+        return transitions[0] + (transitions[6] - transitions[0]) / 6 * (k - 1);
+    };
     const QColor bleu(30, 80, 200);
     const auto lettre = [&](QPointF ou, const QString &texte) {
         Texte(p, QRectF(ou - QPointF(8, 8), QSizeF(16, 16)), texte, 12, Qt::AlignCenter, true);
     };
+    const auto escalier = [&](const auto &transition, const QPen &crayon) {
+        p.setPen(crayon);
+        qreal debut = 0;
+        for (int k = 0; k <= 7; ++k) {
+            const qreal fin = k < 7 ? transition(k + 1) + 0.5 : 256;
+            p.drawLine(point(debut, k), point(fin, k));
+            if (k < 7)
+                p.drawLine(point(fin, k), point(fin, k + 1));
+            debut = fin;
+        }
+    };
+    const auto rond = [&](QPointF centre, const QColor &couleur) {
+        p.setPen(QPen(couleur, 1.2));
+        p.setBrush(Qt::white);
+        p.drawEllipse(centre, 3.2, 3.2);
+        p.setBrush(Qt::NoBrush);
+    };
 
-    Fleche(p, point(0, 0), point(17, 0));
-    Fleche(p, point(0, 0), point(0, 17));
-    for (int i = 0; i <= 16; i += 4) {
-        Texte(p, QRectF(point(i, 0) + QPointF(-15, 4), QSizeF(30, 14)), QString::number(i), 10);
-        Texte(p, QRectF(point(0, i) + QPointF(-34, -7), QSizeF(28, 14)), QString::number(i), 10, Qt::AlignRight);
-    }
-    Texte(p, QRectF(point(17, 0) + QPointF(-10, 6), QSizeF(60, 14)), QStringLiteral("code"), 11);
-    Texte(p, QRectF(point(0, 17) + QPointF(8, -6), QSizeF(120, 14)), QStringLiteral("lecture"), 11, Qt::AlignLeft);
-    p.setPen(QPen(VertTrace, 1.4));
-    p.drawLine(point(0, 0), point(16, 16));
+    Fleche(p, point(0, 0), point(272, 0));
+    Fleche(p, point(0, 0), point(0, 8.2));
+    for (int code = 0; code <= 256; code += Pas)
+        Texte(p, QRectF(point(code, 0) + QPointF(-15, 4), QSizeF(30, 14)), QString::number(code), 10);
+    for (int k = 0; k <= 7; ++k)
+        Texte(p, QRectF(point(0, k) + QPointF(-30, -7), QSizeF(24, 14)), QString::number(k), 10, Qt::AlignRight);
+    Texte(p, QRectF(point(128, 0) + QPointF(-120, 18), QSizeF(240, 14)), QStringLiteral("code envoyé au CNA"), 11);
+    Texte(p, QRectF(point(0, 8.2) + QPointF(8, -6), QSizeF(160, 14)), QStringLiteral("sortie de 3 bits"), 11,
+          Qt::AlignLeft);
+
+    escalier(ideale, QPen(VertTrace, 1.2));
+    escalier([&](int k) { return transitions[k - 1]; }, QPen(RougeBorne, 2.2));
     p.setPen(QPen(bleu, 1.4, Qt::DashLine));
-    p.drawLine(point(0, droite(0)), point(16, droite(16)));
-    p.setPen(QPen(RougeBorne, 2.4));
-    for (int code = 0; code < 16; ++code)
-        p.drawLine(point(code, lectures[code]), point(code + 1, lectures[code]));
+    p.drawLine(point(droite(0.8), 0.3), point(droite(7.5), 7));
+    for (int k = 1; k <= 7; ++k) {
+        rond(point(ideale(k), k - 0.5), VertTrace);
+        rond(point(transitions[k - 1], k - 0.5), Encre);
+    }
 
     p.setPen(QPen(Encre, 1.0));
-    p.drawLine(point(-0.4, 0), point(-0.4, 1));
-    lettre(point(-1, 0.5), QStringLiteral("a"));
-    lettre(point(16.6, 16.8), QStringLiteral("b"));
-    lettre(point(3, 2.2), QStringLiteral("c"));
-    lettre(point(8.5, 9.6), QStringLiteral("d"));
-    p.setPen(QPen(Encre, 1.0));
-    p.drawLine(point(3, lectures[3]), point(3, droite(3)));
-    lettre(point(2.4, 4.6), QStringLiteral("e"));
+    Fleche(p, point(ideale(1), 0.5), point(transitions[0] + 3, 0.5), 1.0);
+    lettre(point(42, 0.5), QStringLiteral("a"));
+    lettre(point(droite(7.7) - 12, 7.2), QStringLiteral("b"));
+    const qreal hautMarche = 3.3;
+    p.drawLine(point(transitions[2], hautMarche), point(transitions[3], hautMarche));
+    for (const qreal bout : {transitions[2], transitions[3]})
+        p.drawLine(point(bout, hautMarche - 0.12), point(bout, hautMarche + 0.12));
+    lettre(point((transitions[2] + transitions[3]) / 2, 3.6), QStringLiteral("c"));
+    p.drawLine(point(transitions[2], 2.5), point(droite(3), 2.5));
+    lettre(point(droite(3) + 10, 2.5), QStringLiteral("d"));
 
     const QString textes[] = {
-        QStringLiteral("a  décalage : la droite bleue au code 0, ici 1 LSB"),
-        QStringLiteral("b  erreur de gain : la pente de la droite bleue moins 1, ici 14/15 − 1 = −6,7 %"),
-        QStringLiteral("c  NLD : 3 est lu par deux codes au lieu d'un, 2/1 − 1 = +1"),
-        QStringLiteral("d  code manquant : aucun code ne donne 9 (sa NLD vaut −1)"),
-        QStringLiteral("e  NLI : l'écart d'un point à la droite bleue, ici 3 − (1 + 3 × 14/15) = −0,8 LSB"),
+        QStringLiteral("T(k) : la transition vers k, à mi-chemin entre le dernier code lu sous k − ½ et le "
+                       "premier lu à k − ½ ou plus ; idéale en k × 32 − ½"),
+        QStringLiteral("a  décalage : T(1) = 7,5 au lieu de 31,5, soit −(7,5 − 31,5) / 32 = +0,75 LSB : le CAN "
+                       "lit trop haut"),
+        QStringLiteral("b  droite des extrémités, de T(1) à T(7) : erreur de gain 6 × 32 / 204 − 1 = −5,88 %"),
+        QStringLiteral("c  NLD(3) : la marche 3 a 50 codes au lieu de 32, 50 / 32 − 1 = +0,56 LSB"),
+        QStringLiteral("d  NLI(3) : T(3) est 16 codes avant la droite bleue, −16 / 32 = −0,50 LSB"),
     };
-    qreal y = 40;
+    qreal y = 20;
     for (const QString &texte : textes) {
-        Texte(p, QRectF(400, y, 232, 56), texte, 11, Qt::AlignLeft | Qt::AlignTop);
-        y += 58;
+        Texte(p, QRectF(420, y, 214, 70), texte, 11, Qt::AlignLeft | Qt::AlignTop);
+        y += 68;
     }
-    Texte(p, QRectF(400, y + 4, 232, 60),
-          QStringLiteral("vert : idéal (lecture = code)\nbleu : droite des extrémités\nrouge : points mesurés"), 10,
+    Texte(p, QRectF(420, y + 4, 214, 60),
+          QStringLiteral("vert : idéal\nrouge : mesuré\nbleu : droite des extrémités\nronds : les transitions T(k)"), 10,
           Qt::AlignLeft | Qt::AlignTop);
     return toile.Terminer();
 }
