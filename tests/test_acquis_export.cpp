@@ -123,12 +123,14 @@ private slots:
     void bouton_ouvreSonMenu();
     void bouton_etats_data();
     void bouton_etats();
+    // First of those that save through the dialog: it starts in the
+    // documents folder only until a folder has been chosen.
+    void enregistrerMesures_dialogue_data();
+    void enregistrerMesures_dialogue();
     void mesureSurLeBoitier_fichierRelu();
     void troisMesuresUneSeconde_tempsCroissants();
     void reglagePendantLaMesure_releveRecommence_data();
     void reglagePendantLaMesure_releveRecommence();
-    void enregistrerMesures_dialogue_data();
-    void enregistrerMesures_dialogue();
     void enregistrerMesures_impossible();
     void remplacement_data();
     void remplacement();
