@@ -68,8 +68,8 @@ void TestCaracteristiqueFigures::moyenne_data()
     QTest::addColumn<double>("lecture");
     QTest::addColumn<double>("sortie");
     QTest::newRow("8 bits") << 8 << QList<int>{99, 101, 100, 102} << 100.5 << 100.5;
-    // 15, 16, 17, 32 read 0, 1, 1, 2 at 4 bits; their mean, 20, reads 1.
-    QTest::newRow("4 bits") << 4 << QList<int>{15, 16, 17, 32} << 20.0 << 1.0;
+    // 15, 15, 17, 33 read 0, 0, 1, 2 at 4 bits; their mean, 20, would read 1.
+    QTest::newRow("4 bits") << 4 << QList<int>{15, 15, 17, 33} << 20.0 << 0.75;
     QTest::newRow("1 bit") << 1 << QList<int>{127, 128, 255} << 170.0 << 2.0 / 3;
 }
 
