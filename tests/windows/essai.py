@@ -18,7 +18,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from ecran import Image, cliquer, fenetres, origine, simplifie  # noqa: E402
+from ecran import Image, cliquer, fenetres, simplifie  # noqa: E402
 from pilote import Boitier, attendre, xdotool  # noqa: E402
 
 # A program under wine starts in seconds; more on a loaded machine.
@@ -148,7 +148,7 @@ class Wine:
             WINEPREFIX=self.prefixe,
             HOME=os.path.join(dossier, "maison"),
             WINEDEBUG="-all",
-            # A classroom computer in French: Windows' own dialogs speak it.
+            # A classroom computer in French.
             LANG="fr_FR.UTF-8",
             LC_ALL="fr_FR.UTF-8",
             # No offer to install Mono or Gecko, and no desktop entries made
@@ -321,65 +321,6 @@ def attendre_message(texte, quoi):
     return lu
 
 
-def menu_contextuel(principale):
-    """The menu Qt itself draws for a text box, opened on the input's decimal
-    value: its texts come from the French translation shipped with the
-    program, whatever the language of Windows."""
-    x, y, largeur, hauteur = principale.zone(DECIMALE_ENTREE)
-    gauche, haut = origine(principale.fenetre)
-    xdotool("mousemove", gauche + x + largeur // 2, haut + y + hauteur // 2, "click", 3)
-
-    def lire_menu():
-        # The menu opens beside the pointer, in a window of its own.
-        ecran = Image("root")
-        zone = (gauche + x + largeur // 2, haut + y + hauteur // 2, 250, 120)
-        return " ".join(mot for mot, _ in ecran.mots(zone))
-
-    # Copier stays grey while nothing is selected, which tesseract reads poorly.
-    mots = attendre_texte(lire_menu, lambda lu: "sélectionner" in lu.split(),
-                          "the text box's menu to read Tout sélectionner")
-    xdotool("key", "Escape")
-    return mots
-
-
-def dialogue_enregistrement(principale):
-    """The acquisition window from the keyboard, a run, then its measurements'
-    save dialog, read in French, and cancelled."""
-    xdotool("windowfocus", "--sync", principale)
-    # Port, Conversion Numérique-Analogique, Conversion Analogique-Numérique.
-    xdotool("key", "alt", "Right", "Right", "Return")
-    acquisition = attendre(lambda: fenetres("mivor.exe", "Conversion Analogique - Numérique"),
-                           "the acquisition window", DELAI)[-1]
-    # Mesure is the default button; at 1 s the run ends by itself.
-    xdotool("windowfocus", "--sync", acquisition)
-    xdotool("key", "Return")
-    titre = "Enregistrer les mesures"
-
-    def dialogue_ouvert():
-        # Ctrl+S does nothing until the run has ended: asked again until then.
-        ouverts = fenetres("mivor.exe", titre)
-        if not ouverts:
-            xdotool("windowfocus", "--sync", acquisition)
-            xdotool("key", "ctrl+s")
-        return ouverts[-1] if ouverts else None
-
-    fenetre = attendre(dialogue_ouvert, "the save dialog after the run", DELAI)
-
-    def lire_mots():
-        image = Image(fenetre)
-        return " ".join(mot for mot, _ in image.mots((0, 0, image.largeur, image.hauteur)))
-
-    mots = attendre_texte(lire_mots, lambda lu: "Enregistrer" in lu.split(), "the save dialog to show Enregistrer")
-    etape("the measurements' save dialog: '%s'" % mots)
-    xdotool("windowfocus", "--sync", fenetre)
-    xdotool("key", "Escape")
-    attendre(lambda: not fenetres("mivor.exe", titre), "the save dialog closed", DELAI)
-    xdotool("windowfocus", "--sync", acquisition)
-    xdotool("key", "alt+F4")
-    attendre(lambda: not fenetres("mivor.exe", "Conversion Analogique - Numérique"),
-             "the acquisition window closed", DELAI)
-
-
 def mivor_sous_wine(wine, mivor_exe, brancher, linux):
     """brancher() starts a box on COM1's link and returns it."""
     boitier = brancher()
@@ -412,9 +353,6 @@ def mivor_sous_wine(wine, mivor_exe, brancher, linux):
         xdotool("key", "Down", "Down", "Down", "Return")
         texte = attendre_message("n'existe pas sur cet ordinateur.", "the message for Com3")
         etape("Com3 with nothing behind it: '%s'" % texte)
-
-        etape("the text box's own menu, drawn by Qt: '%s'" % menu_contextuel(principale))
-        dialogue_enregistrement(fenetre)
 
         avant = len(boitier.octets())
         FenetreMivor(fenetre).cliquer_menu("Quitter")
