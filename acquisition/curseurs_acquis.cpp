@@ -3,8 +3,8 @@
 #include "acquisition/fenetre_acquis.h"
 
 #include "acquisition/geometrie_acquis.h"
-#include "core/surface_graphe.h"
-#include "core/twips.h"
+#include "core/dialogues/twips.h"
+#include "core/graphe/surface_graphe.h"
 
 #include <QKeyEvent>
 #include <QPlainTextEdit>

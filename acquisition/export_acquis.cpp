@@ -1,14 +1,14 @@
 #include "acquisition/fenetre_acquis.h"
 
-#include "core/controles_graphe.h"
-#include "core/exportation.h"
-#include "core/fichier_graphe.h"
-#include "core/graphe_png.h"
-#include "core/image_rapport.h"
-#include "core/impression.h"
-#include "core/surface_graphe.h"
-#include "core/tableau_mesures.h"
-#include "core/twips.h"
+#include "core/dialogues/exportation.h"
+#include "core/dialogues/twips.h"
+#include "core/fichiers/tableau_mesures.h"
+#include "core/graphe/controles_graphe.h"
+#include "core/graphe/fichier_graphe.h"
+#include "core/graphe/graphe_png.h"
+#include "core/graphe/image_rapport.h"
+#include "core/graphe/impression.h"
+#include "core/graphe/surface_graphe.h"
 
 #include <QAction>
 #include <QFrame>

@@ -1,16 +1,16 @@
 #include "acquisition/fenetre_acquis.h"
 
 #include "acquisition/geometrie_acquis.h"
-#include "core/controles_graphe.h"
-#include "core/couleurs_systeme.h"
-#include "core/etat_commun.h"
-#include "core/fenetre_unique.h"
-#include "core/fenetres.h"
-#include "core/menus.h"
-#include "core/noms_accessibles.h"
-#include "core/regles.h"
-#include "core/surface_graphe.h"
-#include "core/twips.h"
+#include "core/dialogues/couleurs_systeme.h"
+#include "core/dialogues/fenetre_unique.h"
+#include "core/dialogues/menus.h"
+#include "core/dialogues/noms_accessibles.h"
+#include "core/dialogues/twips.h"
+#include "core/etat/etat_commun.h"
+#include "core/graphe/controles_graphe.h"
+#include "core/graphe/surface_graphe.h"
+#include "core/mesure/conversions.h"
+#include "core/mesure/nombres.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -266,6 +266,13 @@ void FenetreAcquis::Repere()
 {
     EtatCommun.PositionX = PremierX;
     DessinerGrapheVide();
+    OublierMesures();
+}
+
+// An empty graph keeps nothing of the curve it showed: no points to save,
+// print or point at.
+void FenetreAcquis::OublierMesures()
+{
     m_mesures.Effacer();
     m_marques.clear();
     m_curseurs = {};

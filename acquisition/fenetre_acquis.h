@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/controles_graphe.h"
-#include "core/lecture_curseurs.h"
-#include "core/mesures_acquis.h"
-#include "core/rendu_graphe.h"
+#include "core/graphe/controles_graphe.h"
+#include "core/graphe/rendu_graphe.h"
+#include "core/mesure/lecture_curseurs.h"
+#include "core/mesure/mesures_acquis.h"
 
 #include <QDialog>
 #include <QElapsedTimer>
@@ -142,6 +142,7 @@ private:
         QString texte;
     };
     void DessinerGrapheVide();
+    void OublierMesures();
     void DessinerMarque(const Marque &marque);
     void TracerEchantillon(std::size_t n);
     void RedessinerGraphe();
@@ -163,3 +164,8 @@ private:
     Curseurs m_curseurs;
     QElapsedTimer m_horlogeMesure;
 };
+
+// The window, a single instance loaded on first touch.
+FenetreAcquis &Acquis();
+bool AcquisChargee();
+void DechargerAcquis();

@@ -3,9 +3,8 @@
 // marks land at "10 s" against the ideal x = 151, 251, 351, 451. The simulated
 // box streams a sine meanwhile, so the receive handler runs as it would.
 #include "acquisition/fenetre_acquis.h"
-#include "core/etat_commun.h"
-#include "core/fenetres.h"
-#include "core/kestal.h"
+#include "core/etat/etat_commun.h"
+#include "core/kestal/kestal.h"
 #include "support/banc.h"
 #include "support/boitier_simule.h"
 #include "support/mesures.h"

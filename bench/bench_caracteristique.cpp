@@ -2,10 +2,9 @@
 // which reads the line at 9600 baud, against what the settling time and the
 // line allow at best, the processor time the sweep costs the program, and
 // how long the figures of a faulty loop take to work out.
-#include "caracteristique/fenetre_caracteristique.h"
-#include "core/caracteristique.h"
-#include "core/fenetres.h"
-#include "core/kestal.h"
+#include "characteristic/fenetre_caracteristique.h"
+#include "core/kestal/kestal.h"
+#include "core/mesure/caracteristique.h"
 #include "support/banc.h"
 #include "support/boucle_pannes.h"
 #include "support/mesures.h"

@@ -2,9 +2,8 @@
 // readout, and what a run joined by a line two pixels wide costs to draw, on
 // a screen of one and of two device pixels per pixel.
 #include "acquisition/fenetre_acquis.h"
-#include "core/etat_commun.h"
-#include "core/fenetres.h"
-#include "core/surface_graphe.h"
+#include "core/etat/etat_commun.h"
+#include "core/graphe/surface_graphe.h"
 #include "support/banc.h"
 #include "support/mesures.h"
 #include "support/tableau.h"

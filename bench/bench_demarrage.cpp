@@ -1,7 +1,6 @@
 // Start-up: from launching the process to its first window painted, mivor
 // against a bare Qt main window of the same size, each started alternately
 // and the median kept.
-#include "core/fenetres.h"
 #include "main_window/fenetre_menu.h"
 #include "support/banc.h"
 #include "support/ligne_boitier.h"

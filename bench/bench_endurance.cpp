@@ -1,10 +1,9 @@
 // A minute of maximum-speed playback with 30000 repetitions against the
 // simulated box: the program's peak memory, and how much its resident
 // memory grows over that minute (it should stay flat).
-#include "core/etat_commun.h"
-#include "core/fenetres.h"
-#include "core/kestal.h"
-#include "core/signaux.h"
+#include "core/etat/etat_commun.h"
+#include "core/kestal/kestal.h"
+#include "core/mesure/signaux.h"
 #include "generator/fenetre_cna.h"
 #include "support/banc.h"
 #include "support/boitier_simule.h"

@@ -1,9 +1,8 @@
 // The record of what a graph surface draws, kept to draw it again at any
 // resolution: its size for the usual pictures and for the two that draw the
 // most, and what keeping it bounded costs.
-#include "core/etat_commun.h"
-#include "core/fenetres.h"
-#include "core/surface_graphe.h"
+#include "core/etat/etat_commun.h"
+#include "core/graphe/surface_graphe.h"
 #include "generator/fenetre_cna.h"
 #include "support/banc.h"
 #include "support/graphes.h"

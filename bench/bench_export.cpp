@@ -2,11 +2,10 @@
 // run take, how large the files are, and how long each picture of the graph
 // (the report picture of the run) takes to render.
 #include "acquisition/fenetre_acquis.h"
-#include "core/etat_commun.h"
-#include "core/fenetres.h"
-#include "core/fichier_graphe.h"
-#include "core/graphe_png.h"
-#include "core/impression.h"
+#include "core/etat/etat_commun.h"
+#include "core/graphe/fichier_graphe.h"
+#include "core/graphe/graphe_png.h"
+#include "core/graphe/impression.h"
 #include "generator/fenetre_cna.h"
 #include "support/banc.h"
 #include "support/mesures.h"

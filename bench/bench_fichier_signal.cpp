@@ -1,7 +1,6 @@
 // Waveform files: how long opening a saved 300-row table takes, read alone
 // and drawn in the generator, and how big the file is.
-#include "core/fenetres.h"
-#include "core/lecture_signal.h"
+#include "core/fichiers/lecture_signal.h"
 #include "generator/fenetre_cna.h"
 #include "support/banc.h"
 #include "support/mesures.h"

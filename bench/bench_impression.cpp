@@ -2,10 +2,9 @@
 // acquisition page takes to render, and how long a graph takes to paint at
 // 1× and, in a second process started at QT_SCALE_FACTOR=2, at 2×.
 #include "acquisition/fenetre_acquis.h"
-#include "core/etat_commun.h"
-#include "core/fenetres.h"
-#include "core/impression.h"
-#include "core/surface_graphe.h"
+#include "core/etat/etat_commun.h"
+#include "core/graphe/impression.h"
+#include "core/graphe/surface_graphe.h"
 #include "generator/fenetre_cna.h"
 #include "support/banc.h"
 #include "support/graphes.h"

@@ -1,10 +1,9 @@
 // Playback of the generator's table: samples per second at maximum speed on
 // an unpaced pseudo-terminal, bytes reaching the simulated box after
 // "Arrêter", and the pace and regularity of timer mode at "1 seconde".
-#include "core/etat_commun.h"
-#include "core/fenetres.h"
-#include "core/kestal.h"
-#include "core/signaux.h"
+#include "core/etat/etat_commun.h"
+#include "core/kestal/kestal.h"
+#include "core/mesure/signaux.h"
 #include "generator/fenetre_cna.h"
 #include "main_window/fenetre_menu.h"
 #include "support/banc.h"

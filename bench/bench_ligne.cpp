@@ -3,10 +3,9 @@
 // "Arrêter", the maximum-speed pace, how long the user-interface thread is
 // held during a run, here and on a line that carries nothing, and how soon a
 // box that comes back is read again.
-#include "core/etat_commun.h"
-#include "core/fenetres.h"
-#include "core/kestal.h"
-#include "core/port_serie.h"
+#include "core/etat/etat_commun.h"
+#include "core/kestal/kestal.h"
+#include "core/ligne/port_serie.h"
 #include "generator/fenetre_cna.h"
 #include "main_window/fenetre_menu.h"
 #include "support/banc.h"

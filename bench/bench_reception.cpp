@@ -1,8 +1,7 @@
 // Receive path: one mebibyte of readings poured into the port as fast as the
 // pseudo-terminal takes it; every byte must be shown, in order.
-#include "core/etat_commun.h"
-#include "core/fenetres.h"
-#include "core/kestal.h"
+#include "core/etat/etat_commun.h"
+#include "core/kestal/kestal.h"
 #include "main_window/fenetre_menu.h"
 #include "support/banc.h"
 #include "support/ligne_boitier.h"

@@ -1,7 +1,6 @@
 // Freehand drawing: how long the window is held by the scan that reads the
 // red curve back into the table on release.
-#include "core/etat_commun.h"
-#include "core/fenetres.h"
+#include "core/etat/etat_commun.h"
 #include "generator/fenetre_cna.h"
 #include "support/banc.h"
 #include "support/mesures.h"

@@ -2,9 +2,8 @@
 // real box or the simulator would: the rate the program reaches on an
 // unpaced pseudo-terminal, which the line's clock holds to 9600 baud, and
 // the user-interface thread's own cost per sample.
-#include "core/etat_commun.h"
-#include "core/fenetres.h"
-#include "core/kestal.h"
+#include "core/etat/etat_commun.h"
+#include "core/kestal/kestal.h"
 #include "generator/fenetre_cna.h"
 #include "main_window/fenetre_menu.h"
 #include "support/banc.h"

@@ -1,14 +1,14 @@
 #include "generator/fenetre_cna.h"
 
-#include "core/controles_graphe.h"
-#include "core/couleurs_systeme.h"
-#include "core/etat_commun.h"
-#include "core/fenetre_unique.h"
-#include "core/fenetres.h"
-#include "core/kestal.h"
-#include "core/noms_accessibles.h"
-#include "core/surface_graphe.h"
-#include "core/twips.h"
+#include "core/dialogues/couleurs_systeme.h"
+#include "core/dialogues/fenetre_unique.h"
+#include "core/dialogues/noms_accessibles.h"
+#include "core/dialogues/twips.h"
+#include "core/etat/etat_commun.h"
+#include "core/graphe/controles_graphe.h"
+#include "core/graphe/surface_graphe.h"
+#include "core/kestal/kestal.h"
+#include "core/mesure/nombres.h"
 
 #include <QAction>
 #include <QFrame>

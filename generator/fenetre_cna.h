@@ -1,7 +1,6 @@
 #pragma once
 
-#include "core/regles.h"
-#include "core/signaux.h"
+#include "core/mesure/signaux.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -16,6 +15,7 @@ class QMenuBar;
 class QPushButton;
 class QTimer;
 class SurfaceGraphe;
+enum class SensArrondi;
 
 // The signal generator: a 300-sample table drawn as a curve, filled from
 // predefined signals or by hand, and played out on the DAC.
@@ -187,3 +187,8 @@ private:
     void CommencerPasseSuivante();
     void EnvoyerEchantillonSuivant();
 };
+
+// The window, a single instance loaded on first touch.
+FenetreCna &Cna();
+bool CnaChargee();
+void DechargerCna();

@@ -1,13 +1,12 @@
 #include "generator/fenetre_cna.h"
 
-#include "core/ecriture_signal.h"
-#include "core/etat_commun.h"
-#include "core/exportation.h"
-#include "core/fenetre_msg.h"
-#include "core/lecture_signal.h"
+#include "core/dialogues/exportation.h"
+#include "core/dialogues/fenetre_msg.h"
+#include "core/etat/etat_commun.h"
+#include "core/fichiers/ecriture_signal.h"
+#include "core/fichiers/lecture_signal.h"
 
 #include <QDateTime>
-#include <QFileDialog>
 
 namespace {
 
@@ -24,14 +23,9 @@ ValeursSignal ValeursTable()
 
 QString FenetreCna::DemanderSignalAOuvrir()
 {
-    QFileDialog dialogue(this, QStringLiteral("Ouvrir un signal"), DossierFichiers());
-    dialogue.setFileMode(QFileDialog::ExistingFile);
-    dialogue.setNameFilters({QStringLiteral("Signaux (*.csv *.txt)"), QStringLiteral("Tous les fichiers (*)")});
-    if (dialogue.exec() != QDialog::Accepted || dialogue.selectedFiles().isEmpty())
-        return {};
-    const QString chemin = dialogue.selectedFiles().constFirst();
-    RetenirDossier(chemin);
-    return chemin;
+    return DemanderCheminOuverture(
+        this, QStringLiteral("Ouvrir un signal"),
+        {QStringLiteral("Signaux (*.csv *.txt)"), QStringLiteral("Tous les fichiers (*)")});
 }
 
 void FenetreCna::OuvrirSignal_Click()

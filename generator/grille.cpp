@@ -1,8 +1,9 @@
 #include "generator/fenetre_cna.h"
 
-#include "core/couleurs_systeme.h"
-#include "core/etat_commun.h"
-#include "core/surface_graphe.h"
+#include "core/dialogues/couleurs_systeme.h"
+#include "core/etat/etat_commun.h"
+#include "core/graphe/surface_graphe.h"
+#include "core/mesure/nombres.h"
 
 #include <QLineEdit>
 

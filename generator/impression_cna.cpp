@@ -1,10 +1,9 @@
 #include "generator/fenetre_cna.h"
 
-#include "core/couleurs_systeme.h"
-#include "core/etat_commun.h"
-#include "core/fenetre_valeur.h"
-#include "core/fenetres.h"
-#include "core/impression.h"
+#include "core/dialogues/couleurs_systeme.h"
+#include "core/dialogues/fenetre_valeur.h"
+#include "core/etat/etat_commun.h"
+#include "core/graphe/impression.h"
 
 #include <QFrame>
 #include <QLabel>

@@ -1,11 +1,11 @@
 #include "generator/fenetre_cna.h"
 
-#include "core/couleurs_systeme.h"
-#include "core/etat_commun.h"
-#include "core/fenetres.h"
-#include "core/kestal.h"
-#include "core/port_serie.h"
-#include "core/surface_graphe.h"
+#include "core/dialogues/couleurs_systeme.h"
+#include "core/etat/etat_commun.h"
+#include "core/graphe/surface_graphe.h"
+#include "core/kestal/kestal.h"
+#include "core/ligne/port_serie.h"
+#include "core/mesure/nombres.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>

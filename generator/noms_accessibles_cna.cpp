@@ -1,4 +1,4 @@
-#include "core/noms_accessibles.h"
+#include "core/dialogues/noms_accessibles.h"
 
 #include "generator/fenetre_cna.h"
 

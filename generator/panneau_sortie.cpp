@@ -1,7 +1,9 @@
 #include "generator/fenetre_cna.h"
 
-#include "core/etat_commun.h"
-#include "core/kestal.h"
+#include "core/etat/etat_commun.h"
+#include "core/kestal/kestal.h"
+#include "core/mesure/conversions.h"
+#include "core/mesure/nombres.h"
 
 #include <QLineEdit>
 #include <algorithm>

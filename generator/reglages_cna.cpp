@@ -1,9 +1,10 @@
 #include "generator/fenetre_cna.h"
 
-#include "core/etat_commun.h"
-#include "core/fenetre_valeur.h"
-#include "core/fenetres.h"
-#include "core/menus.h"
+#include "core/dialogues/fenetre_valeur.h"
+#include "core/dialogues/menus.h"
+#include "core/etat/etat_commun.h"
+#include "core/mesure/conversions.h"
+#include "core/mesure/nombres.h"
 
 #include <QAction>
 #include <QGroupBox>

@@ -1,8 +1,9 @@
 #include "generator/fenetre_cna.h"
 
-#include "core/exportation.h"
-#include "core/graphe_png.h"
-#include "core/surface_graphe.h"
+#include "core/dialogues/exportation.h"
+#include "core/graphe/controles_graphe.h"
+#include "core/graphe/graphe_png.h"
+#include "core/graphe/surface_graphe.h"
 
 void FenetreCna::AfficherForme(const FormeSignal &forme)
 {

@@ -1,7 +1,7 @@
 #include "main_window/fenetre_attribution.h"
 
-#include "core/choix_enregistres.h"
-#include "core/twips.h"
+#include "core/dialogues/twips.h"
+#include "core/ligne/choix_enregistres.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/choix_peripherique.h"
+#include "core/ligne/choix_peripherique.h"
 
 #include <QDialog>
 #include <array>

@@ -1,17 +1,19 @@
 #include "main_window/fenetre_menu.h"
 
 #include "acquisition/fenetre_acquis.h"
-#include "caracteristique/fenetre_caracteristique.h"
-#include "core/aide.h"
-#include "core/etat_commun.h"
-#include "core/fenetre_msg.h"
-#include "core/fenetre_unique.h"
-#include "core/fenetres.h"
-#include "core/kestal.h"
-#include "core/menus.h"
-#include "core/noms_accessibles.h"
-#include "core/regles.h"
-#include "core/twips.h"
+#include "characteristic/fenetre_caracteristique.h"
+#include "core/dialogues/aide.h"
+#include "core/dialogues/fenetre_msg.h"
+#include "core/dialogues/fenetre_unique.h"
+#include "core/dialogues/fenetre_valeur.h"
+#include "core/dialogues/menus.h"
+#include "core/dialogues/noms_accessibles.h"
+#include "core/dialogues/twips.h"
+#include "core/etat/etat_commun.h"
+#include "core/kestal/kestal.h"
+#include "core/kestal/reception.h"
+#include "core/mesure/conversions.h"
+#include "core/mesure/nombres.h"
 #include "generator/fenetre_cna.h"
 #include "main_window/controles.h"
 #include "main_window/fenetre_attribution.h"
@@ -31,7 +33,6 @@
 FenetreMenu &Menu() { return FenetreUnique<FenetreMenu>::Instance(); }
 bool MenuCharge() { return FenetreUnique<FenetreMenu>::EstChargee(); }
 void DechargerMenu() { FenetreUnique<FenetreMenu>::Decharger(); }
-FenetrePrincipale &MenuPrincipal() { return Menu(); }
 
 namespace {
 
@@ -208,7 +209,7 @@ FenetreMenu::FenetreMenu()
 
     OrdonnerTabulation();
 
-    connect(&MSComm1, &PortSerie::OnComm, this, &FenetreMenu::MSComm1_OnComm);
+    connect(&Receptions(), &Reception::OnComm, this, &FenetreMenu::MSComm1_OnComm);
 }
 
 // Left to right across the window, each column from top to bottom: the bit
@@ -384,9 +385,6 @@ void FenetreMenu::MSComm1_OnComm()
 {
     if (MSComm1.CodeEvenement() != PortSerie::EvenementReception)
         return;
-    const int octet = MSComm1.LireOctet();
-    if (octet >= 0)
-        EtatCommun.ValeurEntree = octet;
     AfficherEntree(TextDecimAn, TexteNombre(EtatCommun.ValeurEntree));
     AfficherEntree(TextTensionAn, TexteNombre(TensionDeValeurEntree(EtatCommun.ValeurEntree)));
     ConversionBinaireAN();

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/fenetre_principale.h"
-#include "core/kestal.h"
-#include "core/port_serie.h"
+#include "core/kestal/fenetre_principale.h"
+#include "core/kestal/kestal.h"
+#include "core/ligne/port_serie.h"
 
 #include <QMainWindow>
 #include <array>
@@ -93,3 +93,8 @@ private:
     void AfficherSortie();
     std::array<QAction *, 4> ItemsPort() const { return {COM1, COM2, COM3, COM4}; }
 };
+
+// The window, a single instance loaded on first touch.
+FenetreMenu &Menu();
+bool MenuCharge();
+void DechargerMenu();

@@ -1,4 +1,4 @@
-#include "core/noms_accessibles.h"
+#include "core/dialogues/noms_accessibles.h"
 
 #include "main_window/controles.h"
 #include "main_window/fenetre_menu.h"

@@ -1,6 +1,5 @@
-#include "core/aide.h"
-#include "core/fenetre_msg.h"
-#include "core/fenetres.h"
+#include "core/dialogues/aide.h"
+#include "core/dialogues/fenetre_msg.h"
 #include "main_window/fenetre_menu.h"
 #include "support/modal.h"
 

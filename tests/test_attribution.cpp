@@ -2,11 +2,10 @@
 // from one start to the next, and what an account that may not open a port
 // is told. Some cases start this program again as a child process: started
 // afresh on the same settings, or run by an unprivileged account.
-#include "core/choix_enregistres.h"
-#include "core/etat_commun.h"
-#include "core/fenetre_msg.h"
-#include "core/fenetres.h"
-#include "core/kestal.h"
+#include "core/dialogues/fenetre_msg.h"
+#include "core/etat/etat_commun.h"
+#include "core/kestal/kestal.h"
+#include "core/ligne/choix_enregistres.h"
 #include "main_window/fenetre_attribution.h"
 #include "main_window/fenetre_menu.h"
 #include "support/modal.h"

@@ -2,10 +2,9 @@
 // pseudo-terminal, first on its own, then driven by the real program's
 // windows.
 
-#include "caracteristique/fenetre_caracteristique.h"
-#include "core/etat_commun.h"
-#include "core/fenetres.h"
-#include "core/kestal.h"
+#include "characteristic/fenetre_caracteristique.h"
+#include "core/etat/etat_commun.h"
+#include "core/kestal/kestal.h"
 #include "generator/fenetre_cna.h"
 #include "main_window/controles.h"
 #include "main_window/fenetre_menu.h"

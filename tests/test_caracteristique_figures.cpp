@@ -1,4 +1,4 @@
-#include "core/caracteristique.h"
+#include "core/mesure/caracteristique.h"
 #include "support/boucle_pannes.h"
 
 #include <QTest>

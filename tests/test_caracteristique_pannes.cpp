@@ -1,5 +1,5 @@
-#include "core/etat_commun.h"
-#include "core/fenetres.h"
+#include "characteristic/fenetre_caracteristique.h"
+#include "core/etat/etat_commun.h"
 #include "main_window/fenetre_menu.h"
 #include "support/banc_caracteristique.h"
 #include "support/pseudo_terminal.h"

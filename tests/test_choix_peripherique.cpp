@@ -1,6 +1,6 @@
 // Which device each port opens, and the choices kept between sessions.
-#include "core/choix_enregistres.h"
-#include "core/choix_peripherique.h"
+#include "core/ligne/choix_enregistres.h"
+#include "core/ligne/choix_peripherique.h"
 
 #include <QDir>
 #include <QFile>

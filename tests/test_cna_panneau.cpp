@@ -1,7 +1,7 @@
-#include "core/etat_commun.h"
-#include "core/fenetres.h"
-#include "core/kestal.h"
-#include "core/regles.h"
+#include "core/etat/etat_commun.h"
+#include "core/kestal/kestal.h"
+#include "core/mesure/conversions.h"
+#include "core/mesure/nombres.h"
 #include "generator/fenetre_cna.h"
 #include "support/pseudo_terminal.h"
 

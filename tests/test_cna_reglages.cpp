@@ -1,7 +1,6 @@
-#include "core/etat_commun.h"
-#include "core/fenetre_valeur.h"
-#include "core/fenetres.h"
-#include "core/surface_graphe.h"
+#include "core/dialogues/fenetre_valeur.h"
+#include "core/etat/etat_commun.h"
+#include "core/graphe/surface_graphe.h"
 #include "generator/fenetre_cna.h"
 #include "support/modal.h"
 

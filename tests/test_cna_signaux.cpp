@@ -1,7 +1,6 @@
-#include "core/etat_commun.h"
-#include "core/fenetres.h"
-#include "core/signaux.h"
-#include "core/surface_graphe.h"
+#include "core/etat/etat_commun.h"
+#include "core/graphe/surface_graphe.h"
+#include "core/mesure/signaux.h"
 #include "generator/fenetre_cna.h"
 
 #include <QtTest>

@@ -1,6 +1,5 @@
-#include "core/etat_commun.h"
-#include "core/fenetres.h"
-#include "core/surface_graphe.h"
+#include "core/etat/etat_commun.h"
+#include "core/graphe/surface_graphe.h"
 #include "generator/fenetre_cna.h"
 
 #include <QAction>

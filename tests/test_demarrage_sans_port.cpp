@@ -1,7 +1,6 @@
-#include "core/etat_commun.h"
-#include "core/fenetre_msg.h"
-#include "core/fenetres.h"
-#include "core/kestal.h"
+#include "core/dialogues/fenetre_msg.h"
+#include "core/etat/etat_commun.h"
+#include "core/kestal/kestal.h"
 #include "main_window/fenetre_menu.h"
 #include "support/modal.h"
 

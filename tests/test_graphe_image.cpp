@@ -1,9 +1,9 @@
-#include "core/enregistrement_dessin.h"
-#include "core/fichier_graphe.h"
-#include "core/graphe_pdf.h"
-#include "core/graphe_png.h"
-#include "core/graphe_svg.h"
-#include "core/impression.h"
+#include "core/graphe/enregistrement_dessin.h"
+#include "core/graphe/fichier_graphe.h"
+#include "core/graphe/graphe_pdf.h"
+#include "core/graphe/graphe_png.h"
+#include "core/graphe/graphe_svg.h"
+#include "core/graphe/impression.h"
 #include "support/pdf.h"
 
 #include <QFile>

@@ -1,8 +1,8 @@
-#include "core/axes_graphe.h"
-#include "core/graphe_pdf.h"
-#include "core/graphe_png.h"
-#include "core/graphe_svg.h"
-#include "core/image_rapport.h"
+#include "core/graphe/axes_graphe.h"
+#include "core/graphe/graphe_pdf.h"
+#include "core/graphe/graphe_png.h"
+#include "core/graphe/graphe_svg.h"
+#include "core/graphe/image_rapport.h"
 #include "support/pdf.h"
 
 #include <QPainter>

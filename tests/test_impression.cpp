@@ -1,9 +1,8 @@
 #include "acquisition/fenetre_acquis.h"
-#include "core/etat_commun.h"
-#include "core/fenetre_valeur.h"
-#include "core/fenetres.h"
-#include "core/impression.h"
-#include "core/surface_graphe.h"
+#include "core/dialogues/fenetre_valeur.h"
+#include "core/etat/etat_commun.h"
+#include "core/graphe/impression.h"
+#include "core/graphe/surface_graphe.h"
 #include "support/modal.h"
 #include "support/pdf.h"
 

@@ -1,4 +1,4 @@
-#include "core/lecture_curseurs.h"
+#include "core/mesure/lecture_curseurs.h"
 
 #include <QTest>
 

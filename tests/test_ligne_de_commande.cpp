@@ -3,7 +3,7 @@
 // programs under test, the built ones or the installed ones; the emulated box
 // is left out when it is not built.
 
-#include "core/ligne_de_commande.h"
+#include "app/ligne_de_commande.h"
 #include "support/pseudo_terminal.h"
 
 #include <QProcess>

@@ -1,8 +1,8 @@
 // Output paced on the line: never more than 16 bytes ahead of what a 9600-baud
 // line has carried, none dropped, and a line that carries nothing holds the
 // sender back until its queue is discarded.
-#include "core/horloge_ligne.h"
-#include "core/port_serie.h"
+#include "core/ligne/horloge_ligne.h"
+#include "core/ligne/port_serie.h"
 #include "support/pseudo_terminal.h"
 
 #include <QElapsedTimer>

@@ -1,6 +1,5 @@
-#include "core/fenetre_msg.h"
-#include "core/fenetres.h"
-#include "core/kestal.h"
+#include "core/dialogues/fenetre_msg.h"
+#include "core/kestal/kestal.h"
 #include "main_window/fenetre_menu.h"
 #include "support/modal.h"
 #include "support/pseudo_terminal.h"

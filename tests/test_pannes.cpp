@@ -1,10 +1,9 @@
 // Faults on the line: the box vanishing in the middle of an acquisition or a
 // playback, and a burst of readings far beyond the line rate.
 #include "acquisition/fenetre_acquis.h"
-#include "core/etat_commun.h"
-#include "core/fenetre_msg.h"
-#include "core/fenetres.h"
-#include "core/kestal.h"
+#include "core/dialogues/fenetre_msg.h"
+#include "core/etat/etat_commun.h"
+#include "core/kestal/kestal.h"
 #include "generator/fenetre_cna.h"
 #include "main_window/fenetre_menu.h"
 #include "support/modal.h"

@@ -1,4 +1,5 @@
-#include "core/regles.h"
+#include "core/mesure/conversions.h"
+#include "core/mesure/nombres.h"
 
 #include <QTest>
 #include <cmath>

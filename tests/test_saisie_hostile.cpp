@@ -1,10 +1,9 @@
 // Hostile text typed where a number is expected: the numeric reading and
 // the repetition prompt of the generator. Nothing may crash, the reading is
 // never NaN, and no count outside 0..30000 is ever accepted.
-#include "core/etat_commun.h"
-#include "core/fenetre_valeur.h"
-#include "core/fenetres.h"
-#include "core/regles.h"
+#include "core/dialogues/fenetre_valeur.h"
+#include "core/etat/etat_commun.h"
+#include "core/mesure/nombres.h"
 #include "generator/fenetre_cna.h"
 #include "support/modal.h"
 

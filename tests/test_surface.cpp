@@ -1,4 +1,4 @@
-#include "core/surface_graphe.h"
+#include "core/graphe/surface_graphe.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -1,7 +1,7 @@
-#include "core/ecriture_fichier.h"
-#include "core/mesures_acquis.h"
-#include "core/tableau_mesures.h"
-#include "core/tableau_texte.h"
+#include "core/fichiers/ecriture_fichier.h"
+#include "core/fichiers/tableau_mesures.h"
+#include "core/fichiers/tableau_texte.h"
+#include "core/mesure/mesures_acquis.h"
 
 #include <QDir>
 #include <QFile>

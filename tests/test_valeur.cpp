@@ -1,6 +1,5 @@
-#include "core/etat_commun.h"
-#include "core/fenetre_valeur.h"
-#include "core/fenetres.h"
+#include "core/dialogues/fenetre_valeur.h"
+#include "core/etat/etat_commun.h"
 #include "support/modal.h"
 
 #include <QLabel>

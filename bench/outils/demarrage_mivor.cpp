@@ -1,6 +1,5 @@
 // Starts exactly as mivor does, and quits on the first paint.
-#include "core/fenetres.h"
-#include "core/kestal.h"
+#include "core/kestal/kestal.h"
 #include "main_window/fenetre_menu.h"
 #include "outils/premier_dessin.h"
 

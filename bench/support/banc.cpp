@@ -1,6 +1,5 @@
 #include "support/banc.h"
 
-#include "core/fenetres.h"
 #include "main_window/fenetre_menu.h"
 
 #include <QCoreApplication>

@@ -3,11 +3,11 @@
 #include "figures.h"
 
 #include "acquisition/fenetre_acquis.h"
-#include "core/etat_commun.h"
-#include "core/fenetre_msg.h"
-#include "core/fenetres.h"
-#include "core/regles.h"
-#include "core/surface_graphe.h"
+#include "core/dialogues/fenetre_msg.h"
+#include "core/etat/etat_commun.h"
+#include "core/graphe/surface_graphe.h"
+#include "core/mesure/conversions.h"
+#include "core/mesure/nombres.h"
 #include "generator/fenetre_cna.h"
 #include "main_window/fenetre_menu.h"
 

@@ -1,6 +1,6 @@
 #include "figures.h"
 
-#include "core/mesures_acquis.h"
+#include "core/mesure/mesures_acquis.h"
 
 #include <QLineF>
 #include <QLocale>

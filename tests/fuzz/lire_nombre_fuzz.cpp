@@ -3,7 +3,7 @@
 // no digit, "." as the point whatever the locale, blanks ignored wherever
 // they stand, and the same number as the C library reads from the same
 // plain decimal text.
-#include "core/regles.h"
+#include "core/mesure/nombres.h"
 
 #include <QLocale>
 #include <QString>

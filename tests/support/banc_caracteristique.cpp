@@ -1,8 +1,8 @@
 #include "support/banc_caracteristique.h"
 
-#include "core/etat_commun.h"
-#include "core/fenetres.h"
-#include "core/kestal.h"
+#include "characteristic/fenetre_caracteristique.h"
+#include "core/etat/etat_commun.h"
+#include "core/kestal/kestal.h"
 #include "main_window/fenetre_menu.h"
 #include "support/pseudo_terminal.h"
 

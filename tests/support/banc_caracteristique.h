@@ -1,6 +1,6 @@
 #pragma once
 
-#include "caracteristique/fenetre_caracteristique.h"
+#include "characteristic/fenetre_caracteristique.h"
 #include "support/processus_boitier.h"
 
 #include <QList>

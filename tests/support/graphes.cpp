@@ -1,9 +1,8 @@
 #include "support/graphes.h"
 
 #include "acquisition/fenetre_acquis.h"
-#include "core/etat_commun.h"
-#include "core/fenetres.h"
-#include "core/surface_graphe.h"
+#include "core/etat/etat_commun.h"
+#include "core/graphe/surface_graphe.h"
 #include "generator/fenetre_cna.h"
 
 #include <QCoreApplication>

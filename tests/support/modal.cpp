@@ -1,7 +1,7 @@
 #include "support/modal.h"
 
-#include "core/fenetre_msg.h"
-#include "core/fenetre_valeur.h"
+#include "core/dialogues/fenetre_msg.h"
+#include "core/dialogues/fenetre_valeur.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>

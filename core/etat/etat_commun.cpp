@@ -1,0 +1,3 @@
+#include "core/etat/etat_commun.h"
+
+EtatCommunType EtatCommun;

@@ -1,3 +1,0 @@
-#include "core/etat_commun.h"
-
-EtatCommunType EtatCommun;

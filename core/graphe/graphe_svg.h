@@ -1,0 +1,8 @@
+#pragma once
+
+#include "core/graphe/rendu_graphe.h"
+
+#include <QByteArray>
+
+// The graph in SVG: lines, points and texts as vectors, at its printed size.
+QByteArray SvgGraphe(const SourceGraphe &source);

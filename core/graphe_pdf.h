@@ -1,9 +1,0 @@
-#pragma once
-
-#include "core/rendu_graphe.h"
-
-#include <QByteArray>
-
-// The graph in PDF, one page of its printed size: lines, points and texts as
-// vectors.
-QByteArray PdfGraphe(const SourceGraphe &source);

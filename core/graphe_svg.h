@@ -1,8 +1,0 @@
-#pragma once
-
-#include "core/rendu_graphe.h"
-
-#include <QByteArray>
-
-// The graph in SVG: lines, points and texts as vectors, at its printed size.
-QByteArray SvgGraphe(const SourceGraphe &source);

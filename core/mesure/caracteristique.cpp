@@ -1,0 +1,174 @@
+#include "core/mesure/caracteristique.h"
+
+#include "core/mesure/conversions.h"
+
+#include <QStringList>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int CodesManquantsMontres = 5;
+const QString SansFigure = QStringLiteral("–");
+
+double Correlation(const std::vector<PointCaracteristique> &points)
+{
+    const double n = static_cast<double>(points.size());
+    double sx = 0, sy = 0;
+    for (const PointCaracteristique &p : points) {
+        sx += p.code;
+        sy += p.lecture;
+    }
+    const double mx = sx / n, my = sy / n;
+    double sxy = 0, sxx = 0, syy = 0;
+    for (const PointCaracteristique &p : points) {
+        sxy += (p.code - mx) * (p.lecture - my);
+        sxx += (p.code - mx) * (p.code - mx);
+        syy += (p.lecture - my) * (p.lecture - my);
+    }
+    if (sxx == 0 || syy == 0)
+        return 0;
+    return sxy / std::sqrt(sxx * syy);
+}
+
+// A figure that rounds to zero shows no sign.
+QString Deux(double x, const QLocale &locale)
+{
+    if (std::fabs(x) < 0.005)
+        x = 0;
+    return locale.toString(x, 'f', 2);
+}
+
+double PlusGrandEcart(const std::vector<EcartCode> &ecarts)
+{
+    double plusGrand = 0;
+    for (const EcartCode &e : ecarts)
+        plusGrand = std::max(plusGrand, std::fabs(e.lsb));
+    return plusGrand;
+}
+
+// The transitions inside the sweep, T(k) in DAC codes for each output code k
+// from the first to the last inside: those between them are inside too, as
+// the output goes below the first and reaches the last.
+struct Transitions {
+    int premier = 0;
+    std::vector<double> t;
+
+    double De(int k) const { return t[static_cast<std::size_t>(k - premier)]; }
+    int Dernier() const { return premier + static_cast<int>(t.size()) - 1; }
+};
+
+Transitions TransitionsDansLeBalayage(const std::vector<PointCaracteristique> &points, int nbBits)
+{
+    Transitions transitions;
+    for (int k = 1; k < CodesResolution(nbBits); ++k) {
+        const auto t = Transition(points, k);
+        if (!t)
+            continue;
+        if (transitions.t.empty())
+            transitions.premier = k;
+        transitions.t.push_back(*t);
+    }
+    return transitions;
+}
+
+void AjouterNonLinearites(const Transitions &tr, int pas, FiguresCaracteristique &figures)
+{
+    const int premier = tr.premier, dernier = tr.Dernier();
+    const double pente = (tr.De(dernier) - tr.De(premier)) / (dernier - premier);
+    figures.erreurGainPourcent = ((dernier - premier) * pas / (tr.De(dernier) - tr.De(premier)) - 1) * 100;
+    for (int k = premier; k < dernier; ++k) {
+        figures.nld.push_back({k, (tr.De(k + 1) - tr.De(k)) / pas - 1});
+        if (tr.De(k + 1) <= tr.De(k))
+            figures.codesManquants.push_back(k * pas);
+    }
+    for (int k = premier; k <= dernier; ++k)
+        figures.nli.push_back({k, (tr.De(k) - (tr.De(premier) + pente * (k - premier))) / pas});
+    figures.nldMaxLsb = PlusGrandEcart(figures.nld);
+    figures.nliMaxLsb = PlusGrandEcart(figures.nli);
+}
+
+} // namespace
+
+void MoyenneCode::Ajouter(int lecture)
+{
+    ++m_nombre;
+    m_somme += lecture;
+    m_sommeSortie += CodeResolution(lecture, m_nbBits);
+}
+
+PointCaracteristique MoyenneCode::Point() const
+{
+    const double n = m_nombre;
+    return {m_code, m_somme / n, m_sommeSortie / n};
+}
+
+bool BoucleReliee(const std::vector<PointCaracteristique> &points)
+{
+    return points.size() >= 2 && Correlation(points) >= CorrelationBoucleMin;
+}
+
+std::optional<double> Transition(const std::vector<PointCaracteristique> &points, int k)
+{
+    const double seuil = k - 0.5;
+    std::optional<int> dernierDessous, premierAuDessus;
+    for (const PointCaracteristique &p : points) {
+        if (p.sortie < seuil)
+            dernierDessous = p.code;
+        else if (!premierAuDessus)
+            premierAuDessus = p.code;
+    }
+    if (!dernierDessous || !premierAuDessus)
+        return std::nullopt;
+    return (*dernierDessous + *premierAuDessus) / 2.0;
+}
+
+std::optional<FiguresCaracteristique> Figures(const std::vector<PointCaracteristique> &points, int nbBits)
+{
+    if (!BoucleReliee(points))
+        return std::nullopt;
+    const int pas = PasResolution(nbBits);
+    FiguresCaracteristique figures;
+    figures.quantumVolts = TensionDeValeurEntree(pas);
+    figures.pasCodes = pas;
+    const Transitions transitions = TransitionsDansLeBalayage(points, nbBits);
+    if (transitions.t.empty())
+        return figures;
+    const int premier = transitions.premier;
+    figures.decalageLsb = -(transitions.De(premier) - (premier * pas - 0.5)) / pas;
+    if (transitions.t.size() >= 2)
+        AjouterNonLinearites(transitions, pas, figures);
+    return figures;
+}
+
+QString TexteQuantum(const FiguresCaracteristique &figures, const QLocale &locale)
+{
+    return locale.toString(figures.quantumVolts, 'f', 3) + QStringLiteral(" V (")
+           + locale.toString(figures.pasCodes)
+           + (figures.pasCodes == 1 ? QStringLiteral(" code)") : QStringLiteral(" codes)"));
+}
+
+QString TexteLsb(std::optional<double> lsb, const QLocale &locale)
+{
+    return lsb ? Deux(*lsb, locale) + QStringLiteral(" LSB") : SansFigure;
+}
+
+QString TextePourcent(std::optional<double> pourcent, const QLocale &locale)
+{
+    return pourcent ? Deux(*pourcent, locale) + QStringLiteral(" %") : SansFigure;
+}
+
+QString TexteCodesManquants(const std::vector<int> &codes, const QLocale &locale)
+{
+    QString texte = locale.toString(static_cast<int>(codes.size()));
+    if (codes.empty())
+        return texte;
+    QStringList premiers;
+    const auto montres = std::min<std::size_t>(codes.size(), CodesManquantsMontres);
+    for (std::size_t i = 0; i < montres; ++i)
+        premiers << locale.toString(codes[i]);
+    texte += QStringLiteral(" : ") + premiers.join(QStringLiteral(", "));
+    if (codes.size() > montres)
+        texte += QStringLiteral("…");
+    return texte;
+}

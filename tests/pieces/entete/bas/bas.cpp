@@ -1,0 +1,1 @@
+#include "bas/bas.h"

@@ -1,0 +1,5 @@
+#include "haut/haut.h"
+
+#include "milieu/milieu.h"
+
+int Haut() { return 3; }

@@ -1,0 +1,1 @@
+#include "milieu/milieu.h"

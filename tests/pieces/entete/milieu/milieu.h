@@ -1,0 +1,5 @@
+#pragma once
+
+#include "bas/bas.h"
+
+struct Milieu { Bas bas; };

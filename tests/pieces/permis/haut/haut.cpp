@@ -1,0 +1,5 @@
+#include "haut/haut.h"
+
+#include "bas/bas.h"
+
+int Haut() { return Bas(); }
