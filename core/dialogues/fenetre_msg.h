@@ -1,5 +1,9 @@
 #pragma once
 
+// Room core/dialogues: the small windows and dialogs the windows share
+// (messages, value prompt, file dialogs, help, accessible names), and their
+// look (twips, system colours).
+
 #include <QDialog>
 
 class QLabel;

@@ -1,5 +1,7 @@
 #pragma once
 
+// Room core/etat: the shared state, and nothing of Mivor's beneath it.
+
 #include <QString>
 #include <array>
 #include <cstdint>

@@ -1,5 +1,7 @@
 #pragma once
 
+// Room core/fichiers: text tables and the files Mivor writes and reads.
+
 #include <QChar>
 #include <QLocale>
 #include <QString>

@@ -1,5 +1,8 @@
 #pragma once
 
+// Room core/graphe: the drawing surface, pictures of the graphs (PNG, SVG,
+// PDF, the report), printing and the controls of a graph window's strip.
+
 #include "core/graphe/enregistrement_dessin.h"
 
 #include <QColor>

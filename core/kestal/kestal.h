@@ -1,5 +1,8 @@
 #pragma once
 
+// Room core/kestal: the program's shared module, the one link to the box and
+// the dispatcher of what it receives. It names no window.
+
 class PortSerie;
 
 // Start-up and the serial link to the interface box.

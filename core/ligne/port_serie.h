@@ -1,5 +1,8 @@
 #pragma once
 
+// Room core/ligne: the serial link to the box and the choice of the device a
+// port number opens.
+
 #include "core/ligne/choix_peripherique.h"
 #include "core/ligne/horloge_ligne.h"
 #include "core/ligne/ligne_serie.h"

@@ -1,5 +1,9 @@
 #pragma once
 
+// Room core/mesure: the converter arithmetic and the data models (volts and
+// codes, masks and steps, the acquisition record, the characteristic, the
+// cursors' reading, the predefined signals). Pure, Qt Core only.
+
 // Conversions between the converters' codes, volts and resolutions: the one
 // place of their full scales. Pure functions, exact for every input in range.
 
