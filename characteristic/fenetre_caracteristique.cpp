@@ -42,7 +42,6 @@ constexpr double OrigineX = 90;
 constexpr double OrigineY = 420;
 constexpr double PixelsParCode = 1.2;
 constexpr int CodesParGraduation = 32;
-constexpr int DernierCode = 255;
 // The DNL and INL graphs under the staircase, against the same codes: their
 // zero lines and the height of their scale on either side.
 constexpr double ZeroNld = 512;
@@ -324,7 +323,7 @@ void FenetreCaracteristique::Dessiner(double echelleEcarts)
     ImageGraphe->Effacer();
     ImageGraphe->DefinirCouleurAvantPlan(Noir);
     Graduer();
-    ImageGraphe->Ligne(X(0), Y(0), X(DernierCode), Y(DernierCode), VertIdeal);
+    ImageGraphe->Ligne(X(0), Y(0), X(CodeMax), Y(CodeMax), VertIdeal);
     GraduerEcarts(Ecart::Nld, echelleEcarts);
     GraduerEcarts(Ecart::Nli, echelleEcarts);
 }
@@ -345,14 +344,14 @@ void FenetreCaracteristique::EcrireAligne(double x, double y, const QString &tex
 void FenetreCaracteristique::Graduer()
 {
     const int hauteurTexte = QFontMetrics(ImageGraphe->font()).height();
-    const double fin = DernierCode + 8;
+    const double fin = CodeMax + 8;
     ImageGraphe->Ligne(X(0), Y(0), X(fin), Y(0), Noir);
     ImageGraphe->Ligne(X(fin) - 5, Y(0) - 2, X(fin), Y(0), Noir);
     ImageGraphe->Ligne(X(fin) - 5, Y(0) + 2, X(fin), Y(0), Noir);
     ImageGraphe->Ligne(X(0), Y(0), X(0), Y(fin), Noir);
     ImageGraphe->Ligne(X(0) - 2, Y(fin) + 5, X(0), Y(fin), Noir);
     ImageGraphe->Ligne(X(0) + 2, Y(fin) + 5, X(0), Y(fin), Noir);
-    for (int code = 0; code <= DernierCode; code += CodesParGraduation) {
+    for (int code = 0; code <= CodeMax; code += CodesParGraduation) {
         const QString texte = QString::number(code);
         ImageGraphe->Ligne(X(code), Y(0), X(code), Y(0) + 4, Noir);
         EcrireAligne(X(code), Y(0) + 5, texte, Qt::AlignHCenter);
@@ -361,11 +360,11 @@ void FenetreCaracteristique::Graduer()
     }
     const double ligneVolts = Y(0) + 5 + hauteurTexte;
     for (int volts = 0; volts <= 10; volts += 2)
-        EcrireAligne(X(volts * 25.5), ligneVolts, QString::number(volts) + QStringLiteral(" V"), Qt::AlignHCenter);
+        EcrireAligne(X(volts * CodesParVoltSortie), ligneVolts, QString::number(volts) + QStringLiteral(" V"), Qt::AlignHCenter);
     for (int volts = 0; volts <= 5; ++volts)
-        EcrireAligne(X(DernierCode) + 22, Y(volts * 51.0), QString::number(volts) + QStringLiteral(" V"),
+        EcrireAligne(X(CodeMax) + 22, Y(volts * CodesParVoltEntree), QString::number(volts) + QStringLiteral(" V"),
                      Qt::AlignLeft | Qt::AlignVCenter);
-    EcrireAligne(X(DernierCode / 2.0), ligneVolts + hauteurTexte + 2,
+    EcrireAligne(X(CodeMax / 2.0), ligneVolts + hauteurTexte + 2,
                  QStringLiteral("Code envoyé au CNA (tension de sortie)"), Qt::AlignHCenter);
     EcrireAligne(20, Y(fin) - hauteurTexte - 4, QStringLiteral("Lecture du CAN (tension d'entrée à droite)"),
                  Qt::AlignLeft);
@@ -378,13 +377,13 @@ void FenetreCaracteristique::GraduerEcarts(Ecart ecart, double echelle)
     const double zero = YEcart(ecart, 0, echelle);
     const double haut = YEcart(ecart, echelle, echelle), bas = YEcart(ecart, -echelle, echelle);
     ImageGraphe->Ligne(X(0), haut, X(0), bas, Noir);
-    ImageGraphe->Ligne(X(0), zero, X(DernierCode + 1), zero, Noir);
-    for (int code = 0; code <= DernierCode + 1; code += CodesParGraduation)
+    ImageGraphe->Ligne(X(0), zero, X(CodeMax + 1), zero, Noir);
+    for (int code = 0; code <= CodeMax + 1; code += CodesParGraduation)
         ImageGraphe->Ligne(X(code), zero, X(code), zero + 3, Noir);
     for (const double demi : {0.5, -0.5})
-        ImageGraphe->Ligne(X(0), YEcart(ecart, demi, echelle), X(DernierCode + 1), YEcart(ecart, demi, echelle),
+        ImageGraphe->Ligne(X(0), YEcart(ecart, demi, echelle), X(CodeMax + 1), YEcart(ecart, demi, echelle),
                            VertIdeal);
-    EcrireAligne(X(DernierCode + 1) + 4, YEcart(ecart, 0.5, echelle), QStringLiteral("±½ LSB"),
+    EcrireAligne(X(CodeMax + 1) + 4, YEcart(ecart, 0.5, echelle), QStringLiteral("±½ LSB"),
                  Qt::AlignLeft | Qt::AlignVCenter);
     EcrireAligne(X(0) - 6, haut, FormeNombre(echelle), Qt::AlignRight | Qt::AlignVCenter);
     EcrireAligne(X(0) - 6, bas, FormeNombre(-echelle), Qt::AlignRight | Qt::AlignVCenter);

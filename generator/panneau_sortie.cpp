@@ -10,9 +10,8 @@
 
 namespace {
 
-constexpr float TensionMax = 10;
+constexpr auto TensionMax = static_cast<float>(PleineEchelleSortie);
 constexpr float DemiVolt = 0.5F;
-constexpr int ValeurMax = 255;
 
 } // namespace
 
@@ -31,7 +30,7 @@ void FenetreCna::Arrondir(SensArrondi sens)
 void FenetreCna::EnvoyerPasDecimal(int pas)
 {
     const int valeur = EtatCommun.ValeurSortie + pas;
-    if (valeur < 0 || valeur > ValeurMax)
+    if (valeur < 0 || valeur > CodeMax)
         return;
     EtatCommun.ValeurSortie = valeur;
     ConversionTension();
@@ -46,7 +45,7 @@ void FenetreCna::BpDecMoins_Click() { EnvoyerPasDecimal(-1); }
 // The voltage asked for stays on display; the value follows it, truncated.
 void FenetreCna::EnvoyerPasTension()
 {
-    EtatCommun.ValeurSortie = std::clamp(ValeurDeTension(EtatCommun.TensionSortie), 0, ValeurMax);
+    EtatCommun.ValeurSortie = std::clamp(ValeurDeTension(EtatCommun.TensionSortie), 0, CodeMax);
     TexteTension->setText(TexteNombre(EtatCommun.TensionSortie));
     TextSimul->setText(TexteNombre(EtatCommun.ValeurSortie));
     ConversionBinaire();

@@ -83,7 +83,7 @@ void PeindreRapport(QPainter &peintre, const QRectF &zone, const MesuresAcquis &
     const std::vector<Echantillon> &echantillons = mesures.Echantillons();
     const double duree = echantillons.empty() || echantillons.back().t <= 0 ? 1 : echantillons.back().t;
     const Repere repere(reste, {0, duree, PasRond(duree, IntervallesTemps), QStringLiteral("t (s)")},
-                        {0, 5, 1, QStringLiteral("U (V)")}, Police(TaillePolice), options.locale);
+                        {0, PleineEchelleEntree, 1, QStringLiteral("U (V)")}, Police(TaillePolice), options.locale);
     repere.PeindreGrille(peintre);
     QPolygonF courbe;
     for (const Echantillon &echantillon : echantillons)

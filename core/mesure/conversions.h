@@ -11,6 +11,9 @@
 constexpr int CodeMax = 255;
 constexpr double PleineEchelleSortie = 10.0;
 constexpr double PleineEchelleEntree = 5.0;
+// Codes a volt, exact: 25.5 and 51.
+constexpr double CodesParVoltSortie = CodeMax / PleineEchelleSortie;
+constexpr double CodesParVoltEntree = CodeMax / PleineEchelleEntree;
 
 // Output code 0..255 -> volts on the 0..10 V DAC, in whole hundredths.
 float TensionDeValeur(int valeur);

@@ -1,5 +1,6 @@
 #include "figures.h"
 
+#include "core/mesure/conversions.h"
 #include "core/mesure/mesures_acquis.h"
 
 #include <QLineF>
@@ -567,7 +568,7 @@ void Feuille(QPainter &p, const QRectF &zone, const std::vector<Echantillon> &ec
             break;
         const Echantillon &e = echantillons[rang];
         const QStringList valeurs = {francais.toString(e.t, 'f', 3), QString::number(e.valeur),
-                                     francais.toString(e.valeur * 5.0 / 255, 'f', 3)};
+                                     francais.toString(VoltsEntree(e.valeur), 'f', 3)};
         for (int colonne = 0; colonne < 3; ++colonne)
             Texte(p, cellule(colonne, ligne).adjusted(4, 0, -4, 0), valeurs[colonne], 11,
                   Qt::AlignRight | Qt::AlignVCenter);
@@ -591,7 +592,7 @@ void Courbe(QPainter &p, const QRectF &zone, const std::vector<Echantillon> &ech
     p.drawLine(trace.bottomLeft(), trace.topLeft());
     QPolygonF ligne;
     for (const Echantillon &e : echantillons)
-        ligne << point(e.t, e.valeur * 5.0 / 255);
+        ligne << point(e.t, VoltsEntree(e.valeur));
     p.setPen(QPen(QColor(31, 119, 180), 1.6));
     p.drawPolyline(ligne);
     p.restore();

@@ -1,5 +1,6 @@
 #include "haut/haut.h"
 
 #include "bas/bas.h"
+#include "public/public.h"
 
-int Haut() { return Bas(); }
+int Haut() { return Bas() + Public(); }

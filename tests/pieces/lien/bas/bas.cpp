@@ -1,0 +1,3 @@
+#include "bas/bas.h"
+
+int Bas() { return 1; }

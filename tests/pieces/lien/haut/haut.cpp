@@ -1,0 +1,3 @@
+#include "haut/haut.h"
+
+int Haut() { return 2; }

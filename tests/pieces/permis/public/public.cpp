@@ -1,0 +1,1 @@
+#include "public/public.h"

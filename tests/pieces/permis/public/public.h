@@ -1,0 +1,5 @@
+#pragma once
+
+#include "bas/bas.h"
+
+inline int Public() { return Bas(); }
