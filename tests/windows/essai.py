@@ -30,6 +30,11 @@ LECTURE = 153
 PUCE_ENTREE = (2040, 1080, 1230, 3975)
 DECIMALE_ENTREE = (3120, 5160, 1095, 435)
 BIT_3_SORTIE = (5400, 2640, 495, 375)
+TITRE_ACQUISITION = "Conversion Analogique - Numérique"
+TITRE_ENREGISTREMENT = "Enregistrer les mesures"
+# A push button's white inside, in pixels: smallest and largest.
+LARGEUR_BOUTON = (40, 160)
+HAUTEUR_BOUTON = (15, 40)
 
 # The uninstall entries of "Programmes et fonctionnalités".
 DESINSTALLATION = "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall"
@@ -96,17 +101,10 @@ class FenetreMivor:
         x, y, largeur, hauteur = self.zone(twips)
         cliquer(self.fenetre, x + largeur // 2, y + hauteur // 2)
 
-    def cliquer_menu(self, nom):
-        """A click on an entry of the menu bar, found by its text above the
-        client area."""
+    def mots_menu(self):
+        """The words read above the client area, each with its box."""
         haut = max(0, self.y0 - round(PUCE_ENTREE[1] / 15) - 30)
-        bande = (0, haut, self.image.largeur, self.y0 - round(PUCE_ENTREE[1] / 15) - haut)
-        mots = self.image.mots(bande)
-        for mot, (x, y, largeur, hauteur) in mots:
-            if mot == nom:
-                cliquer(self.fenetre, x + largeur // 2, y + hauteur // 2)
-                return
-        raise AssertionError("no '%s' read in the menu bar: %s" % (nom, [mot for mot, _ in mots]))
+        return self.image.mots((0, haut, self.image.largeur, self.y0 - round(PUCE_ENTREE[1] / 15) - haut))
 
 
 def comparer(linux, windows):
@@ -274,6 +272,22 @@ def attendre_texte(lire, convient, quoi):
     return lu["texte"]
 
 
+def cliquer_menu(fenetre, nom):
+    """A click on an entry of the main window's menu bar, found by its text
+    in a picture of the whole window painted: a window just closed over it
+    stays in its pictures until it has painted again, the acquisition
+    window's menu bar with a Quitter of its own among them."""
+    def trouvee():
+        vue = FenetreMivor(fenetre)
+        if not vue.peinte:
+            return None
+        boites = [boite for mot, boite in vue.mots_menu() if mot == nom]
+        return boites[0] if len(boites) == 1 else None
+
+    x, y, largeur, hauteur = attendre(trouvee, "'%s' read once in the menu bar of the whole window" % nom, DELAI)
+    cliquer(fenetre, x + largeur // 2, y + hauteur // 2)
+
+
 def attendre_lecture(fenetre, qui):
     """The main window once it shows the box's reading."""
     vue = {}
@@ -321,6 +335,85 @@ def attendre_message(texte, quoi):
     return lu
 
 
+def titres_mivor():
+    """The titles of the program's windows on the screen."""
+    sortie = subprocess.run(["xdotool", "search", "--onlyvisible", "--classname", "^mivor\\.exe$"],
+                            capture_output=True, text=True).stdout
+    return [subprocess.run(["xdotool", "getwindowname", fenetre], capture_output=True, text=True).stdout.strip()
+            for fenetre in sortie.split()]
+
+
+def boutons(image):
+    """The push buttons of a Qt dialog: white inside their frame, on the
+    dialog's grey, and smaller than its other white areas (a file list, a
+    text box)."""
+    return [zone for zone in image.zones((255, 255, 255))
+            if LARGEUR_BOUTON[0] <= zone[2] <= LARGEUR_BOUTON[1] and HAUTEUR_BOUTON[0] <= zone[3] <= HAUTEUR_BOUTON[1]]
+
+
+def lire_boutons(fenetre):
+    """Each button's text, read alone on one line, with its area: in a
+    whole dialog, tesseract loses the default button's text in its
+    accent-coloured frame."""
+    image = Image(fenetre)
+    return [(image.lire((x + 2, y + 2, largeur - 4, hauteur - 4), 7).strip(), (x, y, largeur, hauteur))
+            for x, y, largeur, hauteur in boutons(image)]
+
+
+def mesures_enregistrees(wine):
+    """The measurement files anywhere on C:, Documents included, which the
+    prefix links to HOME."""
+    return sorted({os.path.realpath(os.path.join(dossier, nom))
+                   for dossier, _, noms in os.walk(wine.c, followlinks=True)
+                   for nom in noms if nom.lower().endswith(".csv")})
+
+
+def dialogue_enregistrement(wine, fenetre):
+    """The acquisition window from the main window's keyboard, a run, then
+    the measurements' save dialog, Qt's own: its buttons read in French,
+    which only the translation shipped with the program gives, and Annuler
+    clicked, which closes it and saves nothing."""
+    xdotool("windowfocus", "--sync", fenetre)
+    # Port, Conversion Numérique-Analogique, Conversion Analogique-Numérique.
+    xdotool("key", "alt", "Right", "Right", "Return")
+    acquisition = attendre(lambda: fenetres("mivor.exe", TITRE_ACQUISITION), "the acquisition window", DELAI)[-1]
+    # Mesure is the default button; at 1 s the run ends by itself.
+    xdotool("windowfocus", "--sync", acquisition)
+    xdotool("key", "Return")
+    avant = mesures_enregistrees(wine)
+    demande = {"a": -DELAI}
+
+    def ouvert():
+        # Ctrl+S does nothing until the run has ended: asked again until
+        # then, once a second, as the dialog takes a while to show.
+        ouverts = fenetres("mivor.exe", TITRE_ENREGISTREMENT)
+        if not ouverts and time.monotonic() - demande["a"] >= 1:
+            xdotool("windowfocus", "--sync", acquisition)
+            xdotool("key", "ctrl+s")
+            demande["a"] = time.monotonic()
+        return ouverts[-1] if ouverts else None
+
+    dialogue = attendre(ouvert, "the save dialog after the run", DELAI)
+    vus = {}
+
+    def lire():
+        vus["boutons"] = lire_boutons(dialogue)
+        return " | ".join(texte for texte, _ in vus["boutons"])
+
+    # Qt lays them out one above the other: the default button, then Annuler.
+    lu = attendre_texte(lire, lambda lu: lu == "Enregistrer | Annuler",
+                        "the save dialog's buttons to read Enregistrer, Annuler")
+    etape("the measurements' save dialog, Qt's own: its buttons read '%s'" % lu)
+    annuler = vus["boutons"][1][1]
+    cliquer(dialogue, annuler[0] + annuler[2] // 2, annuler[1] + annuler[3] // 2)
+    attendre(lambda: not fenetres("mivor.exe", TITRE_ENREGISTREMENT), "the save dialog closed by Annuler", DELAI)
+    egal(mesures_enregistrees(wine), avant, "measurement files after Annuler")
+    xdotool("windowfocus", "--sync", acquisition)
+    xdotool("key", "alt+F4")
+    attendre(lambda: not fenetres("mivor.exe", TITRE_ACQUISITION), "the acquisition window closed", DELAI)
+    etape("Annuler closed it, nothing saved")
+
+
 def mivor_sous_wine(wine, mivor_exe, brancher, linux):
     """brancher() starts a box on COM1's link and returns it."""
     boitier = brancher()
@@ -346,17 +439,22 @@ def mivor_sous_wine(wine, mivor_exe, brancher, linux):
         etape("the box pulled: '%s'" % texte)
         boitier = brancher()
         egal(boitier.attendre_octets(1, DELAI), [8], "bytes to the box plugged back")
-        principale = attendre_lecture(fenetre, "mivor.exe with the box plugged back")
+        attendre_lecture(fenetre, "mivor.exe with the box plugged back")
         etape("the box plugged back: its reading shown, the output 8 given back")
 
-        principale.cliquer_menu("Port")
+        dialogue_enregistrement(wine, fenetre)
+
+        cliquer_menu(fenetre, "Port")
         xdotool("key", "Down", "Down", "Down", "Return")
         texte = attendre_message("n'existe pas sur cet ordinateur.", "the message for Com3")
         etape("Com3 with nothing behind it: '%s'" % texte)
 
         avant = len(boitier.octets())
-        FenetreMivor(fenetre).cliquer_menu("Quitter")
-        attendre(lambda: mivor.poll() is not None, "mivor.exe to end after Quitter", DELAI)
+        cliquer_menu(fenetre, "Quitter")
+        try:
+            attendre(lambda: mivor.poll() is not None, "mivor.exe to end after Quitter", DELAI)
+        except AssertionError as erreur:
+            raise AssertionError("%s; its windows shown: %s" % (erreur, titres_mivor())) from None
         egal(mivor.returncode, 0, "exit code of mivor.exe")
         egal(boitier.apres_la_fin(avant), [], "bytes sent by Quitter")
         etape("Quitter ended it")
