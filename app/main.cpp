@@ -1,10 +1,9 @@
+#include "app/demarrage.h"
 #include "app/ligne_de_commande.h"
 #include "core/kestal/kestal.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
 #include <QProcessEnvironment>
-#include <QTranslator>
 
 #include <cstdio>
 
@@ -47,19 +46,12 @@ int main(int argc, char *argv[])
         break;
     }
 
-    // The window's id on Wayland, and its desktop entry's name: the dock
-    // shows the entry's icon.
-    QGuiApplication::setDesktopFileName(QStringLiteral(MIVOR_ID));
+    NommerApplication();
     QApplication application(argc, argv);
     if (const LigneDeCommande ligne = LireLigneDeCommande(QCoreApplication::arguments());
         ligne.demande == DemandeLigne::Erreur)
         return RefuserLigne(ligne.erreur);
-    // Mivor speaks French whatever the locale: Qt's own dialogs do too. The
-    // locale still sets how numbers are written.
-    QTranslator traductionQt;
-    if (traductionQt.load(QStringLiteral("qtbase_fr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(&traductionQt);
-    QApplication::setQuitOnLastWindowClosed(false);
+    PreparerApplication();
     Main();
     return QApplication::exec();
 }

@@ -1,4 +1,5 @@
 // Starts exactly as mivor does, and quits on the first paint.
+#include "app/demarrage.h"
 #include "core/kestal/kestal.h"
 #include "main_window/fenetre_menu.h"
 #include "outils/premier_dessin.h"
@@ -7,8 +8,9 @@
 
 int main(int argc, char *argv[])
 {
+    NommerApplication();
     QApplication application(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
+    PreparerApplication();
     PremierDessin::Installer();
     Main();
     const int code = QApplication::exec();
