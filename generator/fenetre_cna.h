@@ -163,7 +163,6 @@ private:
     void AfficherForme(const FormeSignal &forme);
     void ChoisirSignal(Signal signal);
     // The file the user picks; empty when cancelled.
-    QString DemanderSignalAOuvrir();
     // The status line, with the time-base piece given (its leading blanks included).
     static QString LigneEtat(const QString &morceauTemps);
     void ChoisirResolution(int nbBits);

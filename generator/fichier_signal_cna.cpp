@@ -21,16 +21,11 @@ ValeursSignal ValeursTable()
 
 } // namespace
 
-QString FenetreCna::DemanderSignalAOuvrir()
-{
-    return DemanderCheminOuverture(
-        this, QStringLiteral("Ouvrir un signal"),
-        {QStringLiteral("Signaux (*.csv *.txt)"), QStringLiteral("Tous les fichiers (*)")});
-}
-
 void FenetreCna::OuvrirSignal_Click()
 {
-    const QString chemin = DemanderSignalAOuvrir();
+    const QString chemin = DemanderCheminOuverture(
+        this, QStringLiteral("Ouvrir un signal"),
+        {QStringLiteral("Signaux (*.csv *.txt)"), QStringLiteral("Tous les fichiers (*)")});
     if (!chemin.isEmpty())
         OuvrirFichierSignal(chemin);
 }
