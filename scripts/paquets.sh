@@ -5,7 +5,7 @@
 # What building Mivor, its firmware and the emulated box needs.
 # shellcheck disable=SC2034 # read by the scripts that source this file
 paquets_construction=(build-essential cmake ninja-build qt6-base-dev qt6-base-dev-tools
-    qt6-serialport-dev qt6-svg-dev qt6-translations-l10n libgl-dev fonts-dejavu-core librsvg2-bin po4a
+    qt6-serialport-dev qt6-svg-dev qt6-translations-l10n libeigen3-dev libgl-dev fonts-dejavu-core librsvg2-bin po4a
     gcc-avr binutils-avr avr-libc libsimavr-dev libelf-dev pkg-config)
 
 installer_manquants() {
@@ -54,7 +54,7 @@ debs_de_mivor() {
 # What cross-building Mivor for Windows, packing it and testing it under wine
 # needs, beside the host Qt (the build's host tools) of paquets_construction.
 # shellcheck disable=SC2034
-paquets_windows=(cmake ninja-build qt6-base-dev qt6-base-dev-tools qt6-translations-l10n dpkg-dev
+paquets_windows=(cmake ninja-build qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libeigen3-dev dpkg-dev
     g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
     mingw-w64-x86-64-dev librsvg2-bin icoutils nsis zip
     wine wine64 xvfb xauth xdotool x11-utils imagemagick tesseract-ocr python3

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <vector>
+
+// Sampling: the amplitude spectrum of a record, its main peak, the sine that
+// fits it and the dynamic figures a datasheet gives. Pure functions; times
+// in seconds, frequencies in hertz, samples in volts.
+
+// The one-sided amplitude spectrum from 0 to fe/2. Bin 0 holds the mean (the
+// DC component); the others are read through a Hann window after the mean is
+// taken out, scaled so that a sine of amplitude A on a bin reads A.
+struct Spectre {
+    double fe = 0;
+    std::size_t nombreEchantillons = 0;
+    std::vector<double> amplitudes;
+
+    // fe / N, the width of a bin.
+    double Resolution() const;
+    double Frequence(std::size_t rang) const;
+};
+Spectre SpectreAmplitude(const std::vector<double> &echantillons, double fe);
+
+// The largest peak other than DC, its frequency and amplitude refined
+// between bins from the Hann window's shape. None for a record without any
+// variation or fewer than four samples.
+struct Pic {
+    double frequence = 0;
+    double amplitude = 0;
+};
+std::optional<Pic> PicPrincipal(const Spectre &spectre);
+
+// decalage + amplitude · cos(2π frequence t + phase), amplitude >= 0.
+struct Sinus {
+    double amplitude = 0;
+    double frequence = 0;
+    double phase = 0;
+    double decalage = 0;
+
+    double Valeur(double t) const;
+};
+
+// The four-parameter least-squares sine fit of IEEE 1057, seeded at the
+// given frequency. Sample i is taken at i / fe. None when the record is too
+// short or the fit does not settle.
+std::optional<Sinus> AjusterSinus(const std::vector<double> &echantillons, double fe, double frequenceDepart);
+
+// The samples minus the fitted sine, in the unit given (one LSB in volts).
+std::vector<double> Residus(const std::vector<double> &echantillons, double fe, const Sinus &sinus, double unite);
+
+double ValeurEfficace(const std::vector<double> &valeurs);
+
+// Signal to noise and distortion of a sine of the given amplitude whose
+// residue has the given rms value, in dB; the effective number of bits it
+// gives, (SINAD − 1.76) / 6.02; and what an ideal n-bit converter gives.
+double SinadDb(double amplitude, double erreurEfficace);
+double BitsEffectifs(double sinadDb);
+double SinadIdealDb(int nbBits);
+// q/√12, the rms error of an ideal converter of quantum q.
+double ErreurQuantificationIdeale(double quantum);
+
+// The frequency a sine of frequency f shows once sampled at fe:
+// |f − round(f / fe) · fe|, in 0..fe/2.
+double FrequenceApparente(double f, double fe);
+
+// An amplitude in decibels relative to one volt, with a floor for zero.
+double DecibelsVolt(double amplitude);
+constexpr double PlancherDecibels = -100;
+
+// The rate of a stream of readings measured on a monotonic clock. The
+// readings come in bursts: each burst is noted when its last reading is
+// handled, so that the time of arrival and the count agree. The rate is the
+// readings counted between the oldest and the newest burst kept.
+class Cadence {
+public:
+    void Noter(std::int64_t nombreLectures, std::int64_t instantNs);
+    // Forgets the bursts whose count is below the given one.
+    void OublierAvant(std::int64_t nombreLectures);
+    void Vider();
+    std::optional<double> LecturesParSeconde() const;
+
+private:
+    struct Lot {
+        std::int64_t nombreLectures;
+        std::int64_t instantNs;
+    };
+    std::deque<Lot> m_lots;
+};
