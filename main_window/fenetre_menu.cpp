@@ -18,6 +18,7 @@
 #include "main_window/controles.h"
 #include "main_window/fenetre_attribution.h"
 #include "main_window/schema.h"
+#include "sampling/fenetre_echantillonnage.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -138,6 +139,7 @@ FenetreMenu::FenetreMenu()
     Can = menuBar()->addAction(QStringLiteral("Conversion Analogique-Numérique"), this, &FenetreMenu::Can_Click);
     Analyse = menuBar()->addMenu(QStringLiteral("Analyse"));
     Carac = Analyse->addAction(QStringLiteral("Caractéristique de transfert..."), this, &FenetreMenu::Carac_Click);
+    Echant = Analyse->addAction(QStringLiteral("Échantillonnage et spectre..."), this, &FenetreMenu::Echant_Click);
     AideEnLigne = menuBar()->addAction(QStringLiteral("Aide"), this, &FenetreMenu::AideEnLigne_Click);
     Apropos = menuBar()->addAction(QStringLiteral("A propos..."), this, &FenetreMenu::Apropos_Click);
     Quitte = menuBar()->addAction(QStringLiteral("Quitter"), this, &FenetreMenu::Quitte_Click);
@@ -276,6 +278,11 @@ void FenetreMenu::Carac_Click()
     OuvrirModale(Caracteristique());
 }
 
+void FenetreMenu::Echant_Click()
+{
+    OuvrirModale(Echantillonnage());
+}
+
 // Quitting from inside the modal window unloads this one meanwhile.
 void FenetreMenu::OuvrirModale(QDialog &fenetre)
 {
@@ -310,6 +317,7 @@ void FenetreMenu::Quitte_Click()
     DechargerValeur();
     DechargerAcquis();
     DechargerCaracteristique();
+    DechargerEchantillonnage();
     DechargerMenu();
     DechargerCna();
     DechargerMsg();

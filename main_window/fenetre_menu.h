@@ -34,6 +34,7 @@ public:
     void Cvna_Click();
     void Can_Click();
     void Carac_Click();
+    void Echant_Click();
     void AideEnLigne_Click();
     void Picture1_Click();
     void Apropos_Click();
@@ -66,6 +67,7 @@ public:
     QAction *Can = nullptr;
     QMenu *Analyse = nullptr;
     QAction *Carac = nullptr;
+    QAction *Echant = nullptr;
     QAction *AideEnLigne = nullptr;
     QAction *Apropos = nullptr;
     QAction *Quitte = nullptr;

@@ -75,6 +75,7 @@ void DonnerNomsObjets(FenetreMenu &fenetre)
         {fenetre.Can, "Can"},
         {fenetre.Analyse, "Analyse"},
         {fenetre.Carac, "Carac"},
+        {fenetre.Echant, "Echant"},
         {fenetre.AideEnLigne, "AideEnLigne"},
         {fenetre.Apropos, "Apropos"},
         {fenetre.Quitte, "Quitte"},

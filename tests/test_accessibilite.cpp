@@ -8,6 +8,7 @@
 #include "generator/fenetre_cna.h"
 #include "main_window/controles.h"
 #include "main_window/fenetre_menu.h"
+#include "sampling/fenetre_echantillonnage.h"
 
 #include <QAbstractButton>
 #include <QAbstractSlider>
@@ -43,6 +44,8 @@ Fenetre Charger(const QString &nom)
         return {&Cna(), &TableAccessiblesCna()};
     if (nom == u"Carac")
         return {&Caracteristique(), &TableAccessiblesCaracteristique()};
+    if (nom == u"Echant")
+        return {&Echantillonnage(), &TableAccessiblesEchantillonnage()};
     if (nom == u"Msg")
         return {&Msg(), &TableAccessiblesMsg()};
     return {&Valeur(), &TableAccessiblesValeur()};
@@ -140,6 +143,7 @@ void TestAccessibilite::cleanup()
     DechargerValeur();
     DechargerAcquis();
     DechargerCaracteristique();
+    DechargerEchantillonnage();
     DechargerCna();
     DechargerMsg();
     DechargerMenu();
@@ -149,7 +153,7 @@ void TestAccessibilite::cleanup()
 void TestAccessibilite::tableTrouveChaqueControle_data()
 {
     QTest::addColumn<QString>("fenetre");
-    for (const char *nom : {"Menu", "Acquis", "Cna", "Carac", "Msg", "Valeur"})
+    for (const char *nom : {"Menu", "Acquis", "Cna", "Carac", "Echant", "Msg", "Valeur"})
         QTest::newRow(nom) << QString::fromLatin1(nom);
 }
 
@@ -206,7 +210,7 @@ void TestAccessibilite::menusOntUnTexte()
 void TestAccessibilite::entreesDeMenuDansLaBarre_data()
 {
     QTest::addColumn<QString>("fenetre");
-    for (const char *nom : {"Menu", "Acquis", "Cna", "Carac"})
+    for (const char *nom : {"Menu", "Acquis", "Cna", "Carac", "Echant"})
         QTest::newRow(nom) << QString::fromLatin1(nom);
 }
 
@@ -251,6 +255,7 @@ void TestAccessibilite::boutonParDefaut_data()
     QTest::newRow("Valeur") << QStringLiteral("Valeur") << QStringLiteral("OK");
     QTest::newRow("Acquis") << QStringLiteral("Acquis") << QStringLiteral("BoutonMesure");
     QTest::newRow("Carac") << QStringLiteral("Carac") << QStringLiteral("BoutonMesure");
+    QTest::newRow("Echant") << QStringLiteral("Echant") << QStringLiteral("BoutonMesure");
 }
 
 void TestAccessibilite::boutonParDefaut()

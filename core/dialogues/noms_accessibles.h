@@ -8,6 +8,7 @@ class FenetreMenu;
 class FenetreAcquis;
 class FenetreCna;
 class FenetreCaracteristique;
+class FenetreEchantillonnage;
 class FenetreMsg;
 class FenetreValeur;
 
@@ -36,6 +37,7 @@ const TableNomsAccessibles &TableAccessiblesMenu();
 const TableNomsAccessibles &TableAccessiblesAcquis();
 const TableNomsAccessibles &TableAccessiblesCna();
 const TableNomsAccessibles &TableAccessiblesCaracteristique();
+const TableNomsAccessibles &TableAccessiblesEchantillonnage();
 const TableNomsAccessibles &TableAccessiblesMsg();
 const TableNomsAccessibles &TableAccessiblesValeur();
 
@@ -43,5 +45,6 @@ void NommerAccessibles(FenetreMenu &fenetre);
 void NommerAccessibles(FenetreAcquis &fenetre);
 void NommerAccessibles(FenetreCna &fenetre);
 void NommerAccessibles(FenetreCaracteristique &fenetre);
+void NommerAccessibles(FenetreEchantillonnage &fenetre);
 void NommerAccessibles(FenetreMsg &fenetre);
 void NommerAccessibles(FenetreValeur &fenetre);

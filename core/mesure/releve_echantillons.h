@@ -1,0 +1,67 @@
+#pragma once
+
+#include "core/mesure/echantillonnage.h"
+
+#include <QLocale>
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <vector>
+
+// A sampling record: every k-th reading of the box's stream, the latest N,
+// without any filtering, so that a signal above fe/2 aliases.
+class ReleveEchantillons {
+public:
+    ReleveEchantillons(std::size_t taille, int pas);
+
+    // One reading of the stream; true when it is kept.
+    bool Lire(int lecture);
+    bool Complet() const { return m_gardees.size() == m_taille; }
+    std::size_t Taille() const { return m_taille; }
+    int Pas() const { return m_pas; }
+    // The readings kept, oldest first.
+    std::vector<int> Lectures() const { return {m_gardees.begin(), m_gardees.end()}; }
+    // Readings of the stream seen so far, and the rank among them of the
+    // oldest reading kept.
+    std::int64_t LecturesVues() const { return m_vues; }
+    std::int64_t RangPremiereGardee() const { return m_rangPremiere; }
+
+private:
+    std::size_t m_taille;
+    int m_pas;
+    std::deque<int> m_gardees;
+    std::int64_t m_vues = 0;
+    std::int64_t m_rangPremiere = 0;
+};
+
+// What the sampling window shows of a record: the samples in volts, their
+// spectrum, its main peak, the sine fitted from that peak, the error left in
+// LSB of an nbBits converter, and the dynamic figures.
+struct AnalyseEchantillons {
+    double fe = 0;
+    int nbBits = 8;
+    // One LSB of the nbBits converter, in volts.
+    double quantum = 0;
+    std::vector<double> tensions;
+    Spectre spectre;
+    std::optional<Pic> pic;
+    std::optional<Sinus> sinus;
+    std::vector<double> erreursLsb;
+    std::optional<double> erreurEfficace;
+    std::optional<double> sinadDb;
+    std::optional<double> bitsEffectifs;
+};
+
+// The readings are masked to their top nbBits bits, as the other windows do.
+AnalyseEchantillons Analyser(const std::vector<int> &lectures, double fe, int nbBits);
+
+// The figures as the window writes them, in the locale's form; "–" where a
+// record gives none.
+QString TexteHertz(std::optional<double> hertz, const QLocale &locale = QLocale());
+QString TexteTension(std::optional<double> volts, const QLocale &locale = QLocale());
+QString TexteDecibels(std::optional<double> decibels, const QLocale &locale = QLocale());
+QString TexteBitsEffectifs(std::optional<double> bits, const QLocale &locale = QLocale());
+QString TextePic(std::optional<Pic> pic, const QLocale &locale = QLocale());

@@ -1,0 +1,160 @@
+#pragma once
+
+#include "core/graphe/controles_graphe.h"
+#include "core/graphe/rendu_graphe.h"
+#include "core/mesure/echantillonnage.h"
+#include "core/mesure/releve_echantillons.h"
+
+#include <QDateTime>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <array>
+#include <optional>
+#include <vector>
+
+class QAction;
+class QFrame;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QTimer;
+class SurfaceGraphe;
+
+// Sampling made visible: records the box's readings at a chosen rate, and
+// shows the samples, their spectrum and the error left by the fitted sine,
+// with the converter's dynamic figures.
+class FenetreEchantillonnage : public QDialog {
+    Q_OBJECT
+public:
+    FenetreEchantillonnage();
+    void Form_Load();
+    void AvantDechargement();
+
+    // How many samples a record keeps, and which readings.
+    void ChoisirTaille(std::size_t indexTaille);
+    void ChoisirPas(std::size_t indexPas);
+    void ChoisirResolution(int nbBits);
+    void EnContinu_Click();
+    enum class Trace { Points, Paliers, Lignes };
+    void ChoisirTrace(Trace trace);
+    void EchelleDb_Click();
+    void Quitter_Click();
+
+    void BoutonMesure_Click();
+    void BoutonAnnulStop_Click();
+    void MSComm1_OnComm();
+    void TimerRafraichissement_Timer();
+    void TimerLecture_Timer();
+    void TextFrequenceSignal_Change();
+
+    void BoutonImprimer_Click();
+    void EnregistrerMesures_Click();
+    void CopierMesures_Click();
+    void EnregistrerSpectre_Click();
+    void CopierSpectre_Click();
+    void EnregistrerGraphique_Click();
+    void CopierGraphique_Click();
+
+    bool MesureEnCours() const { return m_enCours; }
+    // The record last analysed, and how many times the graphs were drawn
+    // from a full record since "Mesure".
+    const std::optional<AnalyseEchantillons> &Analyse() const { return m_analyse; }
+    int Rafraichissements() const { return m_rafraichissements; }
+    // The picture the graphs are saved and copied as.
+    SourceGraphe Graphique();
+
+    QMenu *Reglage = nullptr;
+    QMenu *Taille = nullptr;
+    QAction *Echantillons256 = nullptr;
+    QAction *Echantillons1024 = nullptr;
+    QAction *Echantillons4096 = nullptr;
+    QMenu *Frequence = nullptr;
+    std::array<QAction *, 6> ItemsPas{};
+    QMenu *Resolution = nullptr;
+    std::array<QAction *, 8> ItemsResolution{};
+    QAction *EnContinu = nullptr;
+    QMenu *Affichage = nullptr;
+    QAction *Points = nullptr;
+    QAction *Paliers = nullptr;
+    QAction *Lignes = nullptr;
+    QAction *EchelleDb = nullptr;
+    QAction *Quitter = nullptr;
+
+    QWidget *ZoneCliente = nullptr;
+    SurfaceGraphe *ImageGraphe = nullptr;
+    QLineEdit *TextTitre = nullptr;
+    QFrame *FrameImpression = nullptr;
+    QLineEdit *TextPort = nullptr;
+    QPushButton *BoutonMesure = nullptr;
+    QPushButton *BoutonAnnulStop = nullptr;
+    QPushButton *BoutonImprimer = nullptr;
+    QPushButton *BoutonEnregistrer = nullptr;
+    QMenu *MenuEnregistrer = nullptr;
+    QAction *EnregistrerSpectre = nullptr;
+    QAction *CopierSpectre = nullptr;
+    QWidget *CadreFigures = nullptr;
+    QLineEdit *TextFe = nullptr;
+    QLineEdit *TextResolutionFrequence = nullptr;
+    QLineEdit *TextFrequenceSignal = nullptr;
+    QLineEdit *TextFrequenceApparente = nullptr;
+    QLineEdit *TextPic = nullptr;
+    QLineEdit *TextAmplitude = nullptr;
+    QLineEdit *TextSinad = nullptr;
+    QLineEdit *TextSinadIdeal = nullptr;
+    QLineEdit *TextEnob = nullptr;
+    QLineEdit *TextErreurEfficace = nullptr;
+    QLineEdit *TextErreurIdeale = nullptr;
+    QTimer *TimerRafraichissement = nullptr;
+    QTimer *TimerLecture = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void reject() override;
+
+private:
+    void CreerMenus();
+    void CreerReglages();
+    void CreerAffichage();
+    void CreerGraphe();
+    void CreerBandeau();
+    void CreerFigures();
+    QLineEdit *CreerFigure(const QString &nom, const QString &legende, int colonne, int rangee);
+
+    void RepartirDeZero();
+    void ActiverSauvegarde(bool actif);
+    void NouveauReleve();
+    double LecturesParSeconde() const;
+    double FrequenceEchantillonnage() const;
+    void NommerPas();
+    void EcrireLigneEtat();
+    void Rafraichir();
+    void TerminerMesure();
+    void Dessiner();
+    void AfficherFigures();
+    void AfficherFrequenceApparente();
+    std::optional<double> FrequenceSignal() const;
+    std::array<QLineEdit *, 11> BoitesFigures() const;
+
+    std::size_t m_taille = 1024;
+    int m_pas = 1;
+    int m_nbBits = 8;
+    Trace m_trace = Trace::Points;
+    bool m_decibels = false;
+    bool m_enCours = false;
+    int m_rafraichissements = 0;
+    QDateTime m_debut;
+    ReleveEchantillons m_releve{1024, 1};
+    std::int64_t m_lecturesAnalysees = 0;
+    Cadence m_cadence;
+    QElapsedTimer m_horloge;
+    // The line's rate as last measured, which names the rates on offer.
+    std::optional<double> m_lecturesParSeconde;
+    std::vector<int> m_lectures;
+    std::optional<AnalyseEchantillons> m_analyse;
+    MenuExport m_export{};
+};
+
+// The window, a single instance loaded on first touch.
+FenetreEchantillonnage &Echantillonnage();
+bool EchantillonnageCharge();
+void DechargerEchantillonnage();
