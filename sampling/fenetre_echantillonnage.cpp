@@ -54,7 +54,7 @@ constexpr int RafraichissementMs = 200;
 constexpr int SilenceMaxMs = 2000;
 
 // The figures under the graphs, in twips.
-constexpr int HautFigures = 9000;
+constexpr int HautFigures = 8415;
 constexpr int HauteurZone = 11175;
 constexpr int LargeurZone = 9510;
 
@@ -73,9 +73,9 @@ struct Cadre {
         return bas - (borne - yMin) / (yMax - yMin) * (bas - haut);
     }
 };
-constexpr double HautEchantillons = 100, BasEchantillons = 245;
-constexpr double HautSpectre = 285, BasSpectre = 440;
-constexpr double HautErreur = 480, BasErreur = 570;
+constexpr double HautEchantillons = 100, BasEchantillons = 210;
+constexpr double HautSpectre = 250, BasSpectre = 380;
+constexpr double HautErreur = 420, BasErreur = 500;
 // The spectrum's scales: half the converter's range in volts, or from the
 // dB floor to a little above a volt.
 constexpr double AmplitudeMax = PleineEchelleEntree / 2;
@@ -327,17 +327,17 @@ void FenetreEchantillonnage::CreerBandeau()
     connect(CopierSpectre, &QAction::triggered, this, &F::CopierSpectre_Click);
 }
 
-// Four columns, three rows under the graphs: the caption above its box.
+// Three columns, four rows under the graphs: the caption above its box.
 QLineEdit *FenetreEchantillonnage::CreerFigure(const QString &nom, const QString &legende, int colonne, int rangee)
 {
-    const double x = 240 + 2280.0 * colonne;
+    const double x = 300 + 3075.0 * colonne;
     const double y = 690.0 * rangee;
     auto *etiquette = new QLabel(legende, CadreFigures);
     etiquette->setObjectName(QStringLiteral("Label") + nom);
-    etiquette->setGeometry(RectTwips(x, y, 2130, 255));
+    etiquette->setGeometry(RectTwips(x, y, 2775, 255));
     auto *boite = new QLineEdit(CadreFigures);
     boite->setObjectName(QStringLiteral("Text") + nom);
-    boite->setGeometry(RectTwips(x, y + 255, 2130, 360));
+    boite->setGeometry(RectTwips(x, y + 255, 2775, 360));
     boite->setReadOnly(true);
     // A display: a screen reader reads it, Tab passes it by.
     boite->setFocusPolicy(Qt::ClickFocus);
@@ -353,27 +353,26 @@ void FenetreEchantillonnage::CreerFigures()
     TextFe = CreerFigure(QStringLiteral("Fe"), QStringLiteral("Fréquence d'échantillonnage"), 0, 0);
     TextResolutionFrequence =
         CreerFigure(QStringLiteral("ResolutionFrequence"), QStringLiteral("Résolution en fréquence"), 1, 0);
-    TextFrequenceSignal = CreerFigure(QStringLiteral("FrequenceSignal"), QStringLiteral("Fréquence du signal"), 2, 0);
+    TextPic = CreerFigure(QStringLiteral("Pic"), QStringLiteral("Pic principal"), 2, 0);
+    TextFrequenceSignal = CreerFigure(QStringLiteral("FrequenceSignal"), QStringLiteral("Fréquence du signal"), 0, 1);
     TextFrequenceSignal->setReadOnly(false);
     TextFrequenceSignal->setFocusPolicy(Qt::StrongFocus);
     TextFrequenceSignal->setPlaceholderText(QStringLiteral("Hz"));
     connect(TextFrequenceSignal, &QLineEdit::textChanged, this, &FenetreEchantillonnage::TextFrequenceSignal_Change);
     TextFrequenceApparente =
-        CreerFigure(QStringLiteral("FrequenceApparente"), QStringLiteral("Fréquence apparente"), 3, 0);
-    TextPic = CreerFigure(QStringLiteral("Pic"), QStringLiteral("Pic principal"), 0, 1);
-    TextAmplitude = CreerFigure(QStringLiteral("Amplitude"), QStringLiteral("Amplitude"), 1, 1);
-    TextSinad = CreerFigure(QStringLiteral("Sinad"), QStringLiteral("SINAD"), 2, 1);
-    TextSinadIdeal = CreerFigure(QStringLiteral("SinadIdeal"), QStringLiteral("6,02 n + 1,76 dB"), 3, 1);
-    TextEnob = CreerFigure(QStringLiteral("Enob"), QStringLiteral("ENOB"), 0, 2);
-    TextErreurEfficace = CreerFigure(QStringLiteral("ErreurEfficace"), QStringLiteral("Erreur efficace"), 1, 2);
-    TextErreurIdeale = CreerFigure(QStringLiteral("ErreurIdeale"), QStringLiteral("q/√12"), 2, 2);
+        CreerFigure(QStringLiteral("FrequenceApparente"), QStringLiteral("Fréquence apparente"), 1, 1);
+    TextAmplitude = CreerFigure(QStringLiteral("Amplitude"), QStringLiteral("Amplitude"), 2, 1);
+    TextSinad = CreerFigure(QStringLiteral("Sinad"), QStringLiteral("SINAD"), 0, 2);
+    TextSinadIdeal = CreerFigure(QStringLiteral("SinadIdeal"), QStringLiteral("6,02 n + 1,76 dB"), 1, 2);
+    TextEnob = CreerFigure(QStringLiteral("Enob"), QStringLiteral("ENOB"), 2, 2);
+    TextErreurEfficace = CreerFigure(QStringLiteral("ErreurEfficace"), QStringLiteral("Erreur efficace"), 0, 3);
+    TextErreurIdeale = CreerFigure(QStringLiteral("ErreurIdeale"), QStringLiteral("q/√12"), 1, 3);
 }
 
 std::array<QLineEdit *, 11> FenetreEchantillonnage::BoitesFigures() const
 {
-    return {TextFe,        TextResolutionFrequence, TextFrequenceSignal, TextFrequenceApparente,
-            TextPic,       TextAmplitude,           TextSinad,           TextSinadIdeal,
-            TextEnob,      TextErreurEfficace,      TextErreurIdeale};
+    return {TextFe,    TextResolutionFrequence, TextPic,  TextFrequenceSignal, TextFrequenceApparente, TextAmplitude,
+            TextSinad, TextSinadIdeal,          TextEnob, TextErreurEfficace,  TextErreurIdeale};
 }
 
 void FenetreEchantillonnage::Form_Load()
@@ -533,16 +532,24 @@ void FenetreEchantillonnage::BoutonAnnulStop_Click()
         TerminerMesure();
 }
 
-// Each reading the record keeps; each burst's end dates the count for the
-// rate.
 void FenetreEchantillonnage::MSComm1_OnComm()
 {
     if (!m_enCours || Liaison().CodeEvenement() != PortSerie::EvenementReception)
         return;
+    const bool finDeLot = Liaison().OctetsEnAttenteEntree() == 0;
+    LectureRecue(EtatCommun.ValeurEntree, finDeLot ? std::optional(m_horloge.nsecsElapsed()) : std::nullopt);
+}
+
+// Each reading the record keeps; each burst's end dates the count for the
+// rate.
+void FenetreEchantillonnage::LectureRecue(int lecture, std::optional<std::int64_t> finDeLotNs)
+{
+    if (!m_enCours)
+        return;
     TimerLecture->start();
-    m_releve.Lire(EtatCommun.ValeurEntree);
-    if (Liaison().OctetsEnAttenteEntree() == 0) {
-        m_cadence.Noter(m_releve.LecturesVues(), m_horloge.nsecsElapsed());
+    m_releve.Lire(lecture);
+    if (finDeLotNs) {
+        m_cadence.Noter(m_releve.LecturesVues(), *finDeLotNs);
         m_cadence.OublierAvant(m_releve.RangPremiereGardee());
     }
     if (m_releve.Complet() && !EnContinu->isChecked())
@@ -623,8 +630,7 @@ void FenetreEchantillonnage::Dessiner()
     Graduer(surface, spectre, m_decibels ? QStringLiteral("A (dBV)") : QStringLiteral("A (V)"),
             QStringLiteral("f (Hz)"));
     surface.Ligne(spectre.X(fe / 2), HautSpectre, spectre.X(fe / 2), BasSpectre, GrisMarque);
-    EcrireAligne(surface, spectre.X(fe / 2), HautSpectre - 2 - QFontMetrics(surface.font()).height(),
-                 QStringLiteral("fe/2"), Qt::AlignHCenter);
+    EcrireAligne(surface, spectre.X(fe / 2) - 3, HautSpectre, QStringLiteral("fe/2"), Qt::AlignRight);
     if (const auto signal = FrequenceSignal()) {
         const double apparente = FrequenceApparente(*signal, fe);
         surface.Ligne(spectre.X(apparente), HautSpectre, spectre.X(apparente), BasSpectre, BleuApparente);
@@ -740,7 +746,7 @@ SourceGraphe FenetreEchantillonnage::Graphique()
         const auto *etiquette =
             CadreFigures->findChild<QLabel *>(QStringLiteral("Label") + boites[i]->objectName().mid(4));
         rangee << etiquette->text() + QStringLiteral(" : ") + boites[i]->text();
-        if (i % 4 == 3 || i + 1 == boites.size()) {
+        if (i % 3 == 2 || i + 1 == boites.size()) {
             rangees << rangee.join(QStringLiteral("    "));
             rangee.clear();
         }

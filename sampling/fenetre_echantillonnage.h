@@ -43,6 +43,9 @@ public:
     void BoutonMesure_Click();
     void BoutonAnnulStop_Click();
     void MSComm1_OnComm();
+    // A reading of the stream, with the time on the window's clock when it
+    // ends a burst.
+    void LectureRecue(int lecture, std::optional<std::int64_t> finDeLotNs);
     void TimerRafraichissement_Timer();
     void TimerLecture_Timer();
     void TextFrequenceSignal_Change();

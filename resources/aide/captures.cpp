@@ -10,6 +10,7 @@
 #include "core/mesure/nombres.h"
 #include "generator/fenetre_cna.h"
 #include "main_window/fenetre_menu.h"
+#include "sampling/fenetre_echantillonnage.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -246,6 +247,24 @@ QImage CaptureTrace()
         for (double x = 64; x <= 280; x += 4)
             emit graphe->SourisDeplacee(Qt::LeftButton, Qt::NoModifier, x, y(x));
         emit graphe->SourisRelachee(Qt::LeftButton, Qt::NoModifier, 280, y(280));
+    }
+    return AvecCadre(fenetre);
+}
+
+// A 900 Hz sine read at 960 a second, as the box reads a generator's: it
+// shows at 60 Hz. Each reading comes at its own time on the line.
+QImage CaptureEchantillonnage()
+{
+    PreparerEtat();
+    FenetreEchantillonnage &fenetre = Echantillonnage();
+    Choisir(fenetre, QStringLiteral("256 échantillons"));
+    fenetre.TextFrequenceSignal->setText(QStringLiteral("900"));
+    fenetre.BoutonMesure->click();
+    constexpr double LecturesParSeconde = 960, Frequence = 900;
+    for (int i = 0; fenetre.MesureEnCours() && i < 1000; ++i) {
+        const double t = i / LecturesParSeconde;
+        const int lecture = qRound(127.5 * (1 + std::sin(2 * M_PI * Frequence * t)));
+        fenetre.LectureRecue(lecture, qRound64(t * 1e9));
     }
     return AvecCadre(fenetre);
 }

@@ -13,6 +13,7 @@ QImage CaptureCurseursTroisBits();
 QImage CaptureGenerateur();
 QImage CaptureSignaux();
 QImage CaptureTrace();
+QImage CaptureEchantillonnage();
 
 // Using the measurements and the waveform files.
 QImage FigureMesuresTableur();

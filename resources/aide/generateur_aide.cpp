@@ -51,6 +51,7 @@ const std::map<QString, Dessin> &Figures()
         {QStringLiteral("generateur"), CaptureGenerateur},
         {QStringLiteral("signaux"), CaptureSignaux},
         {QStringLiteral("trace"), CaptureTrace},
+        {QStringLiteral("echantillonnage"), CaptureEchantillonnage},
         {QStringLiteral("mesures_tableur"), FigureMesuresTableur},
         {QStringLiteral("menu_signaux"), CaptureMenuSignaux},
         {QStringLiteral("signal_ouvert"), CaptureSignalOuvert},
