@@ -281,7 +281,7 @@ void FenetreEchantillonnage::CreerAffichage()
     Lignes = AjouterChoix(Affichage, QStringLiteral("Lignes"), QStringLiteral("Lignes"), this, &F::ChoisirTrace,
                           Trace::Lignes);
     Affichage->addSeparator();
-    EchelleDb = Affichage->addAction(QStringLiteral("Spectre en dB"), this, &F::EchelleDb_Click);
+    EchelleDb = Affichage->addAction(QStringLiteral("Échelle en dB"), this, &F::EchelleDb_Click);
     EchelleDb->setObjectName(QStringLiteral("EchelleDb"));
     EchelleDb->setCheckable(true);
 }

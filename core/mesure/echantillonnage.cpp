@@ -251,9 +251,24 @@ std::optional<double> Cadence::LecturesParSeconde() const
 {
     if (m_lots.size() < 2)
         return std::nullopt;
-    const Lot &premier = m_lots.front(), &dernier = m_lots.back();
-    const std::int64_t duree = dernier.instantNs - premier.instantNs;
-    if (duree <= 0)
+    // The least-squares slope of the count against time: each burst's delay
+    // in being handled weighs as little as one note among all.
+    const Lot &premier = m_lots.front();
+    double moyenneT = 0, moyenneN = 0;
+    for (const Lot &lot : m_lots) {
+        moyenneT += static_cast<double>(lot.instantNs - premier.instantNs) / 1e9;
+        moyenneN += static_cast<double>(lot.nombreLectures - premier.nombreLectures);
+    }
+    const double nombre = static_cast<double>(m_lots.size());
+    moyenneT /= nombre;
+    moyenneN /= nombre;
+    double covariance = 0, variance = 0;
+    for (const Lot &lot : m_lots) {
+        const double t = static_cast<double>(lot.instantNs - premier.instantNs) / 1e9 - moyenneT;
+        covariance += t * (static_cast<double>(lot.nombreLectures - premier.nombreLectures) - moyenneN);
+        variance += t * t;
+    }
+    if (!(variance > 0))
         return std::nullopt;
-    return static_cast<double>(dernier.nombreLectures - premier.nombreLectures) * 1e9 / static_cast<double>(duree);
+    return covariance / variance;
 }
