@@ -113,7 +113,7 @@ void TestCaracteristique::ouverture()
     // The command in a menu of its own where the bar had it, and the bar at
     // the window's own size.
     QCOMPARE(Menu().Analyse->title(), QStringLiteral("Analyse"));
-    QCOMPARE(Menu().Analyse->actions(), QList<QAction *>{Menu().Carac});
+    QCOMPARE(Menu().Analyse->actions(), (QList<QAction *>{Menu().Carac, Menu().Echant}));
     QCOMPARE(Menu().Carac->text(), QStringLiteral("Caractéristique de transfert..."));
     const QList<QAction *> barre = Menu().menuBar()->actions();
     QCOMPARE(barre.indexOf(Menu().Analyse->menuAction()), barre.indexOf(Menu().Can) + 1);
