@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <functional>
 #include <numeric>
 
 namespace {
@@ -15,6 +16,8 @@ constexpr double Pi = 3.14159265358979323846;
 // A fit that has not settled after this many steps is refused.
 constexpr int EtapesAjustementMax = 50;
 constexpr double ConvergenceRelative = 1e-10;
+// Two bins that differ by less than this, relative, read the same: rounding.
+constexpr double EgaliteRelative = 1e-9;
 
 double Moyenne(const std::vector<double> &valeurs)
 {
@@ -90,7 +93,11 @@ Spectre SpectreAmplitude(const std::vector<double> &echantillons, double fe)
     if (n < 2)
         return spectre;
 
-    const double moyenne = Moyenne(echantillons);
+    // A constant record's mean is its level, exactly: summed, it would be
+    // rounded, and the rounding would leak into bin 1 as a peak.
+    const bool constant = std::adjacent_find(echantillons.begin(), echantillons.end(), std::not_equal_to<>())
+                          == echantillons.end();
+    const double moyenne = constant ? echantillons.front() : Moyenne(echantillons);
     std::vector<double> fenetre(n);
     double sommeFenetre = 0;
     for (std::size_t i = 0; i < n; ++i) {
@@ -122,7 +129,12 @@ std::optional<Pic> PicPrincipal(const Spectre &spectre)
     const auto plusHaut = std::max_element(a.begin() + 1, a.end());
     if (*plusHaut <= 0)
         return std::nullopt;
-    const std::size_t k = static_cast<std::size_t>(plusHaut - a.begin());
+    std::size_t k = static_cast<std::size_t>(plusHaut - a.begin());
+    // A sine at fe/2 lands both its halves on the top bin and leaks as much
+    // into the bin below: that bin's equal reading is not a peak of its own.
+    const std::size_t demiFe = a.size() - 1;
+    if (2 * demiFe == spectre.nombreEchantillons && k + 1 == demiFe && a[demiFe] >= a[k] * (1 - EgaliteRelative))
+        k = demiFe;
     // Bin 0 holds the mean, not the window's leakage, and fe/2 has no
     // neighbour above it: there the peak stays on its bin.
     const bool auBord = k + 1 >= a.size();
