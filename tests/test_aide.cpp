@@ -240,6 +240,14 @@ void TestAide::document_texteFrancais_data()
         QStringLiteral("positif quand le convertisseur lit trop haut"), QStringLiteral("T(k) = k × s − ½"),
         QStringLiteral("--latence MS"), QStringLiteral("boucle:bruit=S"),
         QStringLiteral("code;Ue;N;Nn"),
+        // Sampling and the spectrum: the menu item, Shannon's condition, the
+        // apparent frequency worked step by step, the ideal converter's figures
+        // and the generator's settings
+        QStringLiteral("Échantillonnage et spectre..."), QStringLiteral("fe > 2 f"),
+        QStringLiteral("fa = | f − k · fe |"), QStringLiteral("|900 − 960| = |−60| = 60 Hz"),
+        QStringLiteral("|200 − 240| = 40 Hz"), QStringLiteral("6,02 n + 1,76 dB"), QStringLiteral("q/√12"),
+        QStringLiteral("(SINAD − 1,76) / 6,02"), QStringLiteral("offset 2,5 V et amplitude 2,5 V"),
+        QStringLiteral("Séquence de travaux pratiques"),
     };
     for (const QString &phrase : phrases)
         QTest::newRow(qPrintable(phrase)) << phrase;
@@ -274,7 +282,8 @@ void TestAide::document_sommaire_data()
     QTest::newRow("6") << QStringLiteral("les adaptateurs USB") << QStringLiteral("6. Travailler sans matériel");
     QTest::newRow("7") << QStringLiteral("signaux enregistrés et ouverts") << QStringLiteral("7. Exploiter les mesures");
     QTest::newRow("8") << QStringLiteral("les codes manquants") << QStringLiteral("8. Caractéristique de transfert");
-    QTest::newRow("9") << QStringLiteral("Messages et dépannage") << QStringLiteral("9. Messages et dépannage");
+    QTest::newRow("9") << QStringLiteral("le SINAD et l'ENOB") << QStringLiteral("9. Échantillonnage et spectre");
+    QTest::newRow("10") << QStringLiteral("Messages et dépannage") << QStringLiteral("10. Messages et dépannage");
 }
 
 // The table of contents gives the page each chapter really starts on.

@@ -22,6 +22,7 @@ const QColor JaunePale(255, 246, 205);
 const QColor GrisPale(238, 238, 238);
 const QColor RougeBorne(220, 0, 0);
 const QColor VertTrace(0, 128, 0);
+const QColor BleuSignal(31, 119, 180);
 
 QFont Police(int pixels, bool gras = false)
 {
@@ -111,11 +112,11 @@ void Bus(QPainter &p, QPointF depart, QPointF arrivee, const QString &legende)
     Texte(p, zone, legende, 10, horizontal ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
 }
 
-void Borne(QPainter &p, QPointF centre)
+void Borne(QPainter &p, QPointF centre, const QColor &couleur = RougeBorne)
 {
     p.save();
     p.setPen(QPen(Encre, 1.2));
-    p.setBrush(RougeBorne);
+    p.setBrush(couleur);
     p.drawEllipse(centre, 7, 7);
     p.restore();
 }
@@ -593,7 +594,7 @@ void Courbe(QPainter &p, const QRectF &zone, const std::vector<Echantillon> &ech
     QPolygonF ligne;
     for (const Echantillon &e : echantillons)
         ligne << point(e.t, VoltsEntree(e.valeur));
-    p.setPen(QPen(QColor(31, 119, 180), 1.6));
+    p.setPen(QPen(BleuSignal, 1.6));
     p.drawPolyline(ligne);
     p.restore();
     const QLocale francais(QLocale::French, QLocale::France);
@@ -705,5 +706,200 @@ QImage FigureCaracteristique()
     Texte(p, QRectF(420, y + 4, 214, 60),
           QStringLiteral("vert : idéal\nrouge : mesuré\nbleu : droite des extrémités\nronds : les transitions T(k)"), 10,
           Qt::AlignLeft | Qt::AlignTop);
+    return toile.Terminer();
+}
+
+namespace {
+
+// A sine between 0 and 5 V, as a function generator set to an offset of
+// 2,5 V and an amplitude of 2,5 V gives it.
+qreal SinusEntree(qreal frequence, qreal t)
+{
+    return 2.5 + 2.5 * std::sin(2 * M_PI * frequence * t);
+}
+
+} // namespace
+
+// A 200 Hz sine sampled 240 times a second: the samples are also those of a
+// 40 Hz sine, upside down, since sin(2π·200·i/240) = −sin(2π·40·i/240).
+QImage FigureSousEchantillonnage()
+{
+    Toile toile(640, 270);
+    QPainter &p = toile.peintre;
+    constexpr qreal Duree = 0.050, Fe = 240, Signal = 200, Apparente = 40;
+    const QRectF trace(56, 16, 564, 170);
+    const auto point = [&](qreal t, qreal u) {
+        return QPointF(trace.left() + t / Duree * trace.width(), trace.bottom() - u / 5 * trace.height());
+    };
+
+    p.save();
+    p.setPen(QPen(QColor(215, 215, 215), 1));
+    for (int ms = 10; ms <= 50; ms += 10)
+        p.drawLine(point(ms / 1000.0, 0), point(ms / 1000.0, 5));
+    p.drawLine(point(0, 2.5), point(Duree, 2.5));
+    p.drawLine(point(0, 5), point(Duree, 5));
+    p.setPen(QPen(Encre, 1.2));
+    p.drawLine(point(0, 0), point(Duree, 0));
+    p.drawLine(point(0, 0), point(0, 5));
+
+    QPolygonF signal, apparente;
+    for (int i = 0; i <= 1000; ++i) {
+        const qreal t = Duree * i / 1000;
+        signal << point(t, SinusEntree(Signal, t));
+        apparente << point(t, SinusEntree(-Apparente, t));
+    }
+    p.setPen(QPen(BleuSignal, 1.2));
+    p.drawPolyline(signal);
+    p.setPen(QPen(RougeBorne, 1.6, Qt::DashLine));
+    p.drawPolyline(apparente);
+    p.setPen(Qt::NoPen);
+    p.setBrush(RougeBorne);
+    for (int i = 0; i <= qRound(Duree * Fe); ++i)
+        p.drawEllipse(point(i / Fe, SinusEntree(Signal, i / Fe)), 4.2, 4.2);
+    p.restore();
+
+    for (const qreal volts : {0.0, 2.5, 5.0})
+        Texte(p, QRectF(trace.left() - 50, point(0, volts).y() - 8, 44, 16),
+              QLocale().toString(volts) + QStringLiteral(" V"), 10, Qt::AlignRight | Qt::AlignVCenter);
+    for (int ms = 0; ms <= 50; ms += 10)
+        Texte(p, QRectF(point(ms / 1000.0, 0).x() - 20, trace.bottom() + 4, 40, 14), QString::number(ms), 10);
+    Texte(p, QRectF(trace.right() - 60, trace.bottom() + 18, 60, 14), QStringLiteral("t (ms)"), 11,
+          Qt::AlignRight);
+    Texte(p, QRectF(10, 222, 620, 44),
+          QStringLiteral("En bleu, le signal de 200 Hz ; les points rouges, ses échantillons, 240 par seconde (un toutes "
+                         "les 4,17 ms) ; en tirets, la sinusoïde de 40 Hz qui passe par les mêmes points : "
+                         "c'est elle que montrent les échantillons."),
+          11, Qt::AlignLeft | Qt::AlignTop);
+    return toile.Terminer();
+}
+
+// The apparent frequency against the signal's, at fe = 960 Hz: a zigzag
+// that climbs to fe/2, comes back to 0 at fe, and so on.
+QImage FigureRepliement()
+{
+    Toile toile(640, 290);
+    QPainter &p = toile.peintre;
+    constexpr qreal Fe = 960, FinAxe = 2 * Fe;
+    const QRectF trace(70, 30, 520, 180);
+    const auto point = [&](qreal f, qreal fa) {
+        return QPointF(trace.left() + f / FinAxe * trace.width(), trace.bottom() - fa / (Fe / 2) * trace.height());
+    };
+
+    p.fillRect(QRectF(point(0, Fe / 2), point(Fe / 2, 0)), QColor(225, 245, 225));
+    Texte(p, QRectF(point(0, Fe / 2) + QPointF(4, 4), QSizeF(80, 44)),
+          QStringLiteral("fe > 2 f :\nla fréquence\nest juste"), 10, Qt::AlignLeft | Qt::AlignTop, false, VertTrace);
+    p.save();
+    p.setPen(QPen(QColor(200, 200, 200), 1, Qt::DashLine));
+    for (int demi = 1; demi <= 4; ++demi)
+        p.drawLine(point(demi * Fe / 2, 0), point(demi * Fe / 2, Fe / 2));
+    p.drawLine(point(0, Fe / 2), point(FinAxe, Fe / 2));
+    p.restore();
+    Fleche(p, point(0, 0), point(FinAxe, 0) + QPointF(22, 0));
+    Fleche(p, point(0, 0), point(0, Fe / 2) - QPointF(0, 18));
+
+    p.save();
+    p.setPen(QPen(BleuSignal, 2.0));
+    p.drawPolyline(QPolygonF({point(0, 0), point(Fe / 2, Fe / 2), point(Fe, 0), point(3 * Fe / 2, Fe / 2),
+                              point(FinAxe, 0)}));
+    p.restore();
+
+    const QStringList reperes = {QStringLiteral("0"), QStringLiteral("fe/2\n480"), QStringLiteral("fe\n960"),
+                                 QStringLiteral("3fe/2\n1440"), QStringLiteral("2fe\n1920")};
+    for (int demi = 0; demi <= 4; ++demi)
+        Texte(p, QRectF(point(demi * Fe / 2, 0) + QPointF(-30, 4), QSizeF(60, 28)), reperes[demi], 10);
+    Texte(p, QRectF(point(FinAxe, 0) + QPointF(8, -22), QSizeF(40, 14)), QStringLiteral("f (Hz)"), 11, Qt::AlignLeft);
+    Texte(p, QRectF(trace.left() - 66, point(0, Fe / 2).y() - 8, 60, 16), QStringLiteral("480"), 10, Qt::AlignRight);
+    Texte(p, QRectF(trace.left() - 66, point(0, 0).y() - 8, 60, 16), QStringLiteral("0"), 10, Qt::AlignRight);
+    Texte(p, QRectF(trace.left() + 8, 4, 220, 14), QStringLiteral("fréquence apparente (Hz)"), 11, Qt::AlignLeft);
+
+    struct Exemple {
+        qreal f, fa;
+        QString texte;
+        QColor couleur;
+    };
+    const Exemple exemples[] = {
+        {200, 200, QStringLiteral("200 → 200"), VertTrace},
+        {900, 60, QStringLiteral("900 → 60"), RougeBorne},
+        {1000, 40, QStringLiteral("1000 → 40"), RougeBorne},
+        {1500, 420, QStringLiteral("1500 → 420"), RougeBorne},
+    };
+    for (const Exemple &e : exemples) {
+        p.save();
+        p.setPen(QPen(e.couleur, 1, Qt::DotLine));
+        p.drawLine(point(e.f, 0), point(e.f, e.fa));
+        p.setPen(Qt::NoPen);
+        p.setBrush(e.couleur);
+        p.drawEllipse(point(e.f, e.fa), 4, 4);
+        p.restore();
+        // Each label on the side where the zigzag falls away from its point.
+        const bool aDroite = e.f > Fe;
+        const QPointF ou = point(e.f, e.fa) + (aDroite ? QPointF(8, -7) : QPointF(-86, -7));
+        Texte(p, QRectF(ou, QSizeF(78, 14)), e.texte, 10, aDroite ? Qt::AlignLeft : Qt::AlignRight, true, e.couleur);
+    }
+    Texte(p, QRectF(10, 250, 620, 36),
+          QStringLiteral("fe = 960 Hz. Au-delà de fe/2, la fréquence apparente redescend : elle vaut |f − k·fe|, "
+                         "k étant l'entier le plus proche de f / fe."),
+          11, Qt::AlignLeft | Qt::AlignTop);
+    return toile.Terminer();
+}
+
+// A function generator on the box's input, with an oscilloscope to check
+// the signal, and the signal it must give.
+QImage FigureBranchementGenerateur()
+{
+    Toile toile(640, 320);
+    QPainter &p = toile.peintre;
+    const QColor NoirBorne(40, 40, 40);
+    Boite(p, QRectF(20, 30, 170, 130),
+          QStringLiteral("Générateur de fonctions\n\nsinus\noffset 2,5 V\namplitude 2,5 V\ncharge : High Z"),
+          BleuPale, 11);
+    Boite(p, QRectF(450, 30, 170, 130), QStringLiteral("Boîtier\n\nentrée de l'ADC 0804\n(0 à 5 V)"), VertPuce, 12);
+    Borne(p, QPointF(205, 60));
+    Borne(p, QPointF(205, 130), NoirBorne);
+    Borne(p, QPointF(435, 60));
+    Borne(p, QPointF(435, 130), NoirBorne);
+    Texte(p, QRectF(196, 30, 60, 14), QStringLiteral("sortie"), 10, Qt::AlignLeft);
+    Texte(p, QRectF(196, 142, 60, 14), QStringLiteral("masse"), 10, Qt::AlignLeft);
+    Texte(p, QRectF(384, 30, 60, 14), QStringLiteral("entrée"), 10, Qt::AlignRight);
+    Texte(p, QRectF(384, 142, 60, 14), QStringLiteral("masse"), 10, Qt::AlignRight);
+    Fil(p, {QPointF(212, 60), QPointF(428, 60)});
+    Fil(p, {QPointF(212, 130), QPointF(428, 130)});
+
+    Boite(p, QRectF(265, 80, 110, 32), QStringLiteral("oscilloscope\n(contrôle)"), GrisPale, 10);
+    Fil(p, {QPointF(320, 60), QPointF(320, 80)});
+    Fil(p, {QPointF(320, 112), QPointF(320, 130)});
+    Noeud(p, QPointF(320, 60));
+    Noeud(p, QPointF(320, 130));
+    Texte(p, QRectF(230, 134, 180, 14), QStringLiteral("masse commune"), 10);
+
+    const qreal gauche = 80, droite = 340, haut = 200, bas = 290;
+    const auto y = [&](qreal volts) { return bas - volts / 5 * (bas - haut); };
+    p.save();
+    p.setPen(QPen(QColor(200, 200, 200), 1, Qt::DashLine));
+    p.drawLine(QPointF(gauche, y(5)), QPointF(droite, y(5)));
+    p.drawLine(QPointF(gauche, y(2.5)), QPointF(droite, y(2.5)));
+    p.setPen(QPen(Encre, 1.2));
+    p.drawLine(QPointF(gauche, y(0)), QPointF(droite, y(0)));
+    p.drawLine(QPointF(gauche, y(0)), QPointF(gauche, y(5) - 6));
+    QPolygonF sinus;
+    for (int i = 0; i <= 200; ++i) {
+        const qreal x = gauche + (droite - gauche) * i / 200;
+        sinus << QPointF(x, y(SinusEntree(2, i / 200.0)));
+    }
+    p.setPen(QPen(BleuSignal, 1.8));
+    p.drawPolyline(sinus);
+    p.restore();
+    for (const qreal volts : {0.0, 2.5, 5.0})
+        Texte(p, QRectF(gauche - 50, y(volts) - 8, 44, 16), QLocale().toString(volts) + QStringLiteral(" V"), 10,
+              Qt::AlignRight | Qt::AlignVCenter);
+    const qreal crete = gauche + (droite - gauche) / 8;
+    Fleche(p, QPointF(crete, y(2.5)), QPointF(crete, y(5)), 1.0);
+    Texte(p, QRectF(crete + 6, y(5) - 16, 110, 14), QStringLiteral("amplitude 2,5 V"), 9, Qt::AlignLeft);
+    Texte(p, QRectF(360, 196, 270, 96),
+          QStringLiteral("Réglez et vérifiez le signal à l'oscilloscope avant de le brancher : il doit rester entre "
+                         "0 et 5 V. Un générateur réglé pour une charge de 50 Ω donne sur l'entrée du boîtier "
+                         "le double de l'amplitude et de l'offset affichés."),
+          10, Qt::AlignLeft | Qt::AlignTop);
+    Texte(p, QRectF(360, 296, 270, 16), QStringLiteral("Attention 5V maxi"), 11, Qt::AlignLeft, true, RougeBorne);
     return toile.Terminer();
 }

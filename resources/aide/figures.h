@@ -19,3 +19,9 @@ QImage FigureBoucleControleur();
 // chart of U against t.
 QImage DessinerMesuresTableur(const MesuresAcquis &mesures);
 QImage FigureCaracteristique();
+
+// Sampling: a sine sampled too slowly, the apparent frequency against the
+// real one, and the function generator wired to the input.
+QImage FigureSousEchantillonnage();
+QImage FigureRepliement();
+QImage FigureBranchementGenerateur();
