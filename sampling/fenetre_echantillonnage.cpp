@@ -121,7 +121,7 @@ void Graduer(SurfaceGraphe &surface, const Cadre &cadre, const QString &nomY, co
                      Qt::AlignRight | Qt::AlignVCenter);
     }
     const int hauteurTexte = QFontMetrics(surface.font()).height();
-    EcrireAligne(surface, 8, cadre.haut - hauteurTexte - 4, nomY, Qt::AlignLeft);
+    EcrireAligne(surface, 8, cadre.haut - hauteurTexte - 8, nomY, Qt::AlignLeft);
     EcrireAligne(surface, Droite, cadre.bas + 4 + hauteurTexte, nomX, Qt::AlignRight);
 }
 
