@@ -114,6 +114,7 @@ private slots:
     void cadenceParLots_data();
     void cadenceParLots();
     void cadenceSansDuree();
+    void cadenceLotsEnRetard();
     void cadenceOublierAvant();
     void enregistrementsLimites_data();
     void enregistrementsLimites();
@@ -487,10 +488,28 @@ void TestEchantillonnage::cadenceSansDuree()
     // Two bursts handled in the same instant.
     cadence.Noter(20, 1000000);
     QVERIFY(!cadence.LecturesParSeconde());
+    // The least-squares slope through (0 ms, 10), (0 ms, 20), (2 ms, 30):
+    // 20 reading·ms over 8/3 ms², 7.5 readings a millisecond.
     cadence.Noter(30, 3000000);
-    QCOMPARE(*cadence.LecturesParSeconde(), 10000.0);
+    QCOMPARE(*cadence.LecturesParSeconde(), 7500.0);
     cadence.Vider();
     QVERIFY(!cadence.LecturesParSeconde());
+}
+
+// A burst handled late at either end of the record, as when the program
+// was drawing, moves the rate by far less than its delay over the record.
+void TestEchantillonnage::cadenceLotsEnRetard()
+{
+    std::mt19937 generateur(5);
+    Cadence cadence;
+    constexpr std::int64_t Periode = 1040000;
+    cadence.Noter(0, 20000000);
+    NoterLots(cadence, generateur, 0, 4096, 0, Periode);
+    cadence.Noter(4096 + 1, 4097 * Periode + 20000000);
+    // 20 ms over 4.3 s: 0.47 % off between the end notes alone.
+    const double attendue = 1e9 / Periode;
+    const double lue = *cadence.LecturesParSeconde();
+    QVERIFY2(std::abs(lue - attendue) / attendue < 0.0005, qPrintable(QString::number(lue)));
 }
 
 void TestEchantillonnage::cadenceOublierAvant()
@@ -500,9 +519,9 @@ void TestEchantillonnage::cadenceOublierAvant()
     // 1000 readings at 500 a second, then 2000 at 1000 a second.
     NoterLots(cadence, generateur, 0, 1000, 0, 2000000);
     NoterLots(cadence, generateur, 1000, 3000, 1000000000, 1000000);
-    // Over both: about 750 a second, depending on where the first burst ends.
+    // Over both: a slope between the two rates, about 760 a second.
     const double ensemble = *cadence.LecturesParSeconde();
-    QVERIFY2(ensemble > 740 && ensemble < 760, qPrintable(QString::number(ensemble)));
+    QVERIFY2(ensemble > 700 && ensemble < 800, qPrintable(QString::number(ensemble)));
     // The burst noted at 1000 ends the slow part and is kept.
     cadence.OublierAvant(1000);
     QCOMPARE(*cadence.LecturesParSeconde(), 1000.0);
