@@ -90,8 +90,7 @@ void FenetreAcquis::EnregistrerGraphique_Click()
 
 bool FenetreAcquis::EnregistrerGraphiqueSous(const QString &chemin)
 {
-    const FormatImage format = FormatDuFichier(chemin).value_or(FormatImage::Png);
-    return EcrireOuSignaler(chemin, ContenuGraphe(format, Graphique()));
+    return EcrireGraphique(chemin, Graphique());
 }
 
 void FenetreAcquis::CopierGraphique_Click()

@@ -183,19 +183,7 @@ void FenetreCaracteristique::CreerBandeau()
 // Three columns, two rows under the graphs: the caption above its box.
 QLineEdit *FenetreCaracteristique::CreerFigure(const QString &nom, const QString &legende, int colonne, int rangee)
 {
-    const double x = 300 + 3075.0 * colonne;
-    const double y = 690.0 * rangee;
-    auto *etiquette = new QLabel(legende, CadreFigures);
-    etiquette->setObjectName(QStringLiteral("Label") + nom);
-    etiquette->setGeometry(RectTwips(x, y, 2775, 255));
-    auto *boite = new QLineEdit(CadreFigures);
-    boite->setObjectName(QStringLiteral("Text") + nom);
-    boite->setGeometry(RectTwips(x, y + 255, 2775, 360));
-    boite->setReadOnly(true);
-    // A display: a screen reader reads it, Tab passes it by.
-    boite->setFocusPolicy(Qt::ClickFocus);
-    etiquette->setBuddy(boite);
-    return boite;
+    return CreerCaseFigure(CadreFigures, nom, legende, 300 + 3075.0 * colonne, 690.0 * rangee, 2775);
 }
 
 void FenetreCaracteristique::CreerFigures()
@@ -221,7 +209,7 @@ std::array<QAction *, 3> FenetreCaracteristique::ItemsMoyenne() const
     return {Lecture1, Lectures4, Lectures16};
 }
 
-std::array<QLineEdit *, 6> FenetreCaracteristique::BoitesFigures() const
+std::vector<QLineEdit *> FenetreCaracteristique::BoitesFigures() const
 {
     return {TextQuantum, TextDecalage, TextErreurGain, TextNld, TextNli, TextCodesManquants};
 }
@@ -328,17 +316,6 @@ void FenetreCaracteristique::Dessiner(double echelleEcarts)
     GraduerEcarts(Ecart::Nli, echelleEcarts);
 }
 
-void FenetreCaracteristique::EcrireAligne(double x, double y, const QString &texte, Qt::Alignment alignement)
-{
-    const QFontMetrics mesures(ImageGraphe->font());
-    const int largeur = mesures.horizontalAdvance(texte);
-    ImageGraphe->DefinirCourantX(alignement & Qt::AlignHCenter ? x - largeur / 2.0
-                                 : alignement & Qt::AlignRight ? x - largeur
-                                                               : x);
-    ImageGraphe->DefinirCourantY(alignement & Qt::AlignVCenter ? y - mesures.height() / 2.0 : y);
-    ImageGraphe->Ecrire(texte);
-}
-
 // Axes graduated every 32 codes, the codes under and left of them, the
 // output voltage under the codes, the input voltage at the right.
 void FenetreCaracteristique::Graduer()
@@ -354,19 +331,19 @@ void FenetreCaracteristique::Graduer()
     for (int code = 0; code <= CodeMax; code += CodesParGraduation) {
         const QString texte = QString::number(code);
         ImageGraphe->Ligne(X(code), Y(0), X(code), Y(0) + 4, Noir);
-        EcrireAligne(X(code), Y(0) + 5, texte, Qt::AlignHCenter);
+        EcrireAligne(*ImageGraphe, X(code), Y(0) + 5, texte, Qt::AlignHCenter);
         ImageGraphe->Ligne(X(0) - 4, Y(code), X(0), Y(code), Noir);
-        EcrireAligne(X(0) - 6, Y(code), texte, Qt::AlignRight | Qt::AlignVCenter);
+        EcrireAligne(*ImageGraphe, X(0) - 6, Y(code), texte, Qt::AlignRight | Qt::AlignVCenter);
     }
     const double ligneVolts = Y(0) + 5 + hauteurTexte;
     for (int volts = 0; volts <= 10; volts += 2)
-        EcrireAligne(X(volts * CodesParVoltSortie), ligneVolts, QString::number(volts) + QStringLiteral(" V"), Qt::AlignHCenter);
+        EcrireAligne(*ImageGraphe, X(volts * CodesParVoltSortie), ligneVolts, QString::number(volts) + QStringLiteral(" V"), Qt::AlignHCenter);
     for (int volts = 0; volts <= 5; ++volts)
-        EcrireAligne(X(CodeMax) + 22, Y(volts * CodesParVoltEntree), QString::number(volts) + QStringLiteral(" V"),
+        EcrireAligne(*ImageGraphe, X(CodeMax) + 22, Y(volts * CodesParVoltEntree), QString::number(volts) + QStringLiteral(" V"),
                      Qt::AlignLeft | Qt::AlignVCenter);
-    EcrireAligne(X(CodeMax / 2.0), ligneVolts + hauteurTexte + 2,
+    EcrireAligne(*ImageGraphe, X(CodeMax / 2.0), ligneVolts + hauteurTexte + 2,
                  QStringLiteral("Code envoyé au CNA (tension de sortie)"), Qt::AlignHCenter);
-    EcrireAligne(20, Y(fin) - hauteurTexte - 4, QStringLiteral("Lecture du CAN (tension d'entrée à droite)"),
+    EcrireAligne(*ImageGraphe, 20, Y(fin) - hauteurTexte - 4, QStringLiteral("Lecture du CAN (tension d'entrée à droite)"),
                  Qt::AlignLeft);
 }
 
@@ -383,11 +360,11 @@ void FenetreCaracteristique::GraduerEcarts(Ecart ecart, double echelle)
     for (const double demi : {0.5, -0.5})
         ImageGraphe->Ligne(X(0), YEcart(ecart, demi, echelle), X(CodeMax + 1), YEcart(ecart, demi, echelle),
                            VertIdeal);
-    EcrireAligne(X(CodeMax + 1) + 4, YEcart(ecart, 0.5, echelle), QStringLiteral("±½ LSB"),
+    EcrireAligne(*ImageGraphe, X(CodeMax + 1) + 4, YEcart(ecart, 0.5, echelle), QStringLiteral("±½ LSB"),
                  Qt::AlignLeft | Qt::AlignVCenter);
-    EcrireAligne(X(0) - 6, haut, FormeNombre(echelle), Qt::AlignRight | Qt::AlignVCenter);
-    EcrireAligne(X(0) - 6, bas, FormeNombre(-echelle), Qt::AlignRight | Qt::AlignVCenter);
-    EcrireAligne(20, zero - 6, ecart == Ecart::Nld ? QStringLiteral("NLD (LSB)") : QStringLiteral("NLI (LSB)"),
+    EcrireAligne(*ImageGraphe, X(0) - 6, haut, FormeNombre(echelle), Qt::AlignRight | Qt::AlignVCenter);
+    EcrireAligne(*ImageGraphe, X(0) - 6, bas, FormeNombre(-echelle), Qt::AlignRight | Qt::AlignVCenter);
+    EcrireAligne(*ImageGraphe, 20, zero - 6, ecart == Ecart::Nld ? QStringLiteral("NLD (LSB)") : QStringLiteral("NLI (LSB)"),
                  Qt::AlignLeft | Qt::AlignVCenter);
 }
 
@@ -582,14 +559,7 @@ void FenetreCaracteristique::CopierMesures_Click()
 SourceGraphe FenetreCaracteristique::Graphique()
 {
     SourceGraphe source = SourceDuGraphe(*ImageGraphe, *this, TextTitre);
-    QStringList figures;
-    for (QLineEdit *boite : BoitesFigures()) {
-        const auto *etiquette = CadreFigures->findChild<QLabel *>(QStringLiteral("Label") + boite->objectName().mid(4));
-        figures << etiquette->text() + QStringLiteral(" : ") + boite->text();
-    }
-    source.legende = TexteSurGraphe(*CadreFigures, figures.mid(0, 3).join(QStringLiteral("    ")) + u'\n'
-                                                       + figures.mid(3).join(QStringLiteral("    ")),
-                                    *ImageGraphe);
+    source.legende = TexteSurGraphe(*CadreFigures, TexteFigures(*CadreFigures, BoitesFigures(), 3), *ImageGraphe);
     return source;
 }
 
@@ -598,10 +568,8 @@ void FenetreCaracteristique::EnregistrerGraphique_Click()
     const QString chemin =
         DemanderCheminEnregistrement(this, QStringLiteral("Enregistrer le graphique"),
                                      NomFichierCaracteristique(m_debut, QStringLiteral("png")), FiltresGraphique());
-    if (chemin.isEmpty())
-        return;
-    const FormatImage format = FormatDuFichier(chemin).value_or(FormatImage::Png);
-    EcrireOuSignaler(chemin, ContenuGraphe(format, Graphique()));
+    if (!chemin.isEmpty())
+        EcrireGraphique(chemin, Graphique());
 }
 
 void FenetreCaracteristique::CopierGraphique_Click()

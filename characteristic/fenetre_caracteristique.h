@@ -122,7 +122,6 @@ private:
     void ChoisirMoyenne(std::size_t indexMoyenne);
     void EcrireLigneEtat();
     void Dessiner(double echelleEcarts);
-    void EcrireAligne(double x, double y, const QString &texte, Qt::Alignment alignement);
     void Graduer();
     void GraduerEcarts(Ecart ecart, double echelle);
     void EnvoyerCode(int code);
@@ -139,7 +138,7 @@ private:
 
     std::array<QAction *, 8> ItemsResolution() const;
     std::array<QAction *, 3> ItemsMoyenne() const;
-    std::array<QLineEdit *, 6> BoitesFigures() const;
+    std::vector<QLineEdit *> BoitesFigures() const;
 
     int m_nbBits = 8;
     int m_lecturesMoyennees = 4;

@@ -91,17 +91,6 @@ QString TextePas(int pas, double lecturesParSeconde)
     return QStringLiteral("1 lecture sur %1 (%2 Hz)").arg(pas).arg(frequence);
 }
 
-void EcrireAligne(SurfaceGraphe &surface, double x, double y, const QString &texte, Qt::Alignment alignement)
-{
-    const QFontMetrics mesures(surface.font());
-    const int largeur = mesures.horizontalAdvance(texte);
-    surface.DefinirCourantX(alignement & Qt::AlignHCenter ? x - largeur / 2.0
-                            : alignement & Qt::AlignRight ? x - largeur
-                                                          : x);
-    surface.DefinirCourantY(alignement & Qt::AlignVCenter ? y - mesures.height() / 2.0 : y);
-    surface.Ecrire(texte);
-}
-
 // The frame, a mark and its label every round step on both axes, the
 // quantity's name above the vertical axis.
 void Graduer(SurfaceGraphe &surface, const Cadre &cadre, const QString &nomY, const QString &nomX)
@@ -330,19 +319,7 @@ void FenetreEchantillonnage::CreerBandeau()
 // Three columns, four rows under the graphs: the caption above its box.
 QLineEdit *FenetreEchantillonnage::CreerFigure(const QString &nom, const QString &legende, int colonne, int rangee)
 {
-    const double x = 300 + 3075.0 * colonne;
-    const double y = 690.0 * rangee;
-    auto *etiquette = new QLabel(legende, CadreFigures);
-    etiquette->setObjectName(QStringLiteral("Label") + nom);
-    etiquette->setGeometry(RectTwips(x, y, 2775, 255));
-    auto *boite = new QLineEdit(CadreFigures);
-    boite->setObjectName(QStringLiteral("Text") + nom);
-    boite->setGeometry(RectTwips(x, y + 255, 2775, 360));
-    boite->setReadOnly(true);
-    // A display: a screen reader reads it, Tab passes it by.
-    boite->setFocusPolicy(Qt::ClickFocus);
-    etiquette->setBuddy(boite);
-    return boite;
+    return CreerCaseFigure(CadreFigures, nom, legende, 300 + 3075.0 * colonne, 690.0 * rangee, 2775);
 }
 
 void FenetreEchantillonnage::CreerFigures()
@@ -369,7 +346,7 @@ void FenetreEchantillonnage::CreerFigures()
     TextErreurIdeale = CreerFigure(QStringLiteral("ErreurIdeale"), QStringLiteral("q/√12"), 1, 3);
 }
 
-std::array<QLineEdit *, 11> FenetreEchantillonnage::BoitesFigures() const
+std::vector<QLineEdit *> FenetreEchantillonnage::BoitesFigures() const
 {
     return {TextFe,    TextResolutionFrequence, TextPic,  TextFrequenceSignal, TextFrequenceApparente, TextAmplitude,
             TextSinad, TextSinadIdeal,          TextEnob, TextErreurEfficace,  TextErreurIdeale};
@@ -739,19 +716,7 @@ void FenetreEchantillonnage::CopierSpectre_Click()
 SourceGraphe FenetreEchantillonnage::Graphique()
 {
     SourceGraphe source = SourceDuGraphe(*ImageGraphe, *this, TextTitre);
-    QStringList rangees;
-    QStringList rangee;
-    const auto boites = BoitesFigures();
-    for (std::size_t i = 0; i < boites.size(); ++i) {
-        const auto *etiquette =
-            CadreFigures->findChild<QLabel *>(QStringLiteral("Label") + boites[i]->objectName().mid(4));
-        rangee << etiquette->text() + QStringLiteral(" : ") + boites[i]->text();
-        if (i % 3 == 2 || i + 1 == boites.size()) {
-            rangees << rangee.join(QStringLiteral("    "));
-            rangee.clear();
-        }
-    }
-    source.legende = TexteSurGraphe(*CadreFigures, rangees.join(u'\n'), *ImageGraphe);
+    source.legende = TexteSurGraphe(*CadreFigures, TexteFigures(*CadreFigures, BoitesFigures(), 3), *ImageGraphe);
     return source;
 }
 
@@ -760,10 +725,8 @@ void FenetreEchantillonnage::EnregistrerGraphique_Click()
     const QString chemin =
         DemanderCheminEnregistrement(this, QStringLiteral("Enregistrer le graphique"),
                                      NomFichierEchantillons(m_debut, QStringLiteral("png")), FiltresGraphique());
-    if (chemin.isEmpty())
-        return;
-    const FormatImage format = FormatDuFichier(chemin).value_or(FormatImage::Png);
-    EcrireOuSignaler(chemin, ContenuGraphe(format, Graphique()));
+    if (!chemin.isEmpty())
+        EcrireGraphique(chemin, Graphique());
 }
 
 void FenetreEchantillonnage::CopierGraphique_Click()

@@ -136,7 +136,7 @@ private:
     void AfficherFigures();
     void AfficherFrequenceApparente();
     std::optional<double> FrequenceSignal() const;
-    std::array<QLineEdit *, 11> BoitesFigures() const;
+    std::vector<QLineEdit *> BoitesFigures() const;
 
     std::size_t m_taille = 1024;
     int m_pas = 1;

@@ -97,6 +97,37 @@ std::optional<TitreGraphe> TitreDuGraphe(const QLineEdit &titre, const QWidget &
     return TexteSurGraphe(titre, titre.text(), graphe);
 }
 
+QLineEdit *CreerCaseFigure(QWidget *cadre, const QString &nom, const QString &legende, double x, double y,
+                           double largeur)
+{
+    auto *etiquette = new QLabel(legende, cadre);
+    etiquette->setObjectName(QStringLiteral("Label") + nom);
+    etiquette->setGeometry(RectTwips(x, y, largeur, 255));
+    auto *boite = new QLineEdit(cadre);
+    boite->setObjectName(QStringLiteral("Text") + nom);
+    boite->setGeometry(RectTwips(x, y + 255, largeur, 360));
+    boite->setReadOnly(true);
+    // A display: a screen reader reads it, Tab passes it by.
+    boite->setFocusPolicy(Qt::ClickFocus);
+    etiquette->setBuddy(boite);
+    return boite;
+}
+
+QString TexteFigures(const QWidget &cadre, const std::vector<QLineEdit *> &boites, int parLigne)
+{
+    QStringList lignes, ligne;
+    for (std::size_t i = 0; i < boites.size(); ++i) {
+        const QString nom = boites[i]->objectName().mid(QStringLiteral("Text").size());
+        const auto *etiquette = cadre.findChild<QLabel *>(QStringLiteral("Label") + nom);
+        ligne << etiquette->text() + QStringLiteral(" : ") + boites[i]->text();
+        if (ligne.size() == parLigne || i + 1 == boites.size()) {
+            lignes << ligne.join(QStringLiteral("    "));
+            ligne.clear();
+        }
+    }
+    return lignes.join(u'\n');
+}
+
 BandeauGraphe CreerBandeauGraphe(QWidget *graphe, int hauteurTwips)
 {
     auto *cadre = new QFrame(graphe);

@@ -4,6 +4,7 @@
 
 #include <QRect>
 #include <optional>
+#include <vector>
 
 class QAction;
 class QFrame;
@@ -32,6 +33,14 @@ std::optional<TitreGraphe> TitreDuGraphe(const QLineEdit &titre, const QWidget &
 // A text laid over the graph where a widget of the window stands, as a
 // picture of the graph carries it.
 TitreGraphe TexteSurGraphe(const QWidget &zone, const QString &texte, const QWidget &graphe);
+// A figure under a graph: its caption "Label<nom>" above its read-only box
+// "Text<nom>", at (x, y) in the frame and of the given width, in twips.
+QLineEdit *CreerCaseFigure(QWidget *cadre, const QString &nom, const QString &legende, double x, double y,
+                           double largeur);
+// The figures as a picture of the graph carries them: "caption : value",
+// so many to a line.
+QString TexteFigures(const QWidget &cadre, const std::vector<QLineEdit *> &boites, int parLigne);
+
 // The strip over the graph of a measuring window, hidden on the printed
 // page: its frame "FrameImpression" of the given height, the status line,
 // "Mesure" (the default button), "Arrêter" and the printer, both disabled.

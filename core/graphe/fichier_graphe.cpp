@@ -1,5 +1,6 @@
 #include "core/graphe/fichier_graphe.h"
 
+#include "core/dialogues/exportation.h"
 #include "core/graphe/graphe_pdf.h"
 #include "core/graphe/graphe_png.h"
 #ifdef MIVOR_SVG
@@ -37,4 +38,9 @@ QByteArray ContenuGraphe(FormatImage format, const SourceGraphe &source)
         return PdfGraphe(source);
     }
     return {};
+}
+
+bool EcrireGraphique(const QString &chemin, const SourceGraphe &source)
+{
+    return EcrireOuSignaler(chemin, ContenuGraphe(FormatDuFichier(chemin).value_or(FormatImage::Png), source));
 }

@@ -236,3 +236,14 @@ void SurfaceGraphe::mouseReleaseEvent(QMouseEvent *event)
     emit SourisRelachee(event->button(), event->modifiers(), std::round(VersUniteX(p.x())),
                         std::round(VersUniteY(p.y())));
 }
+
+void EcrireAligne(SurfaceGraphe &surface, double x, double y, const QString &texte, Qt::Alignment alignement)
+{
+    const QFontMetrics mesures(surface.font());
+    const int largeur = mesures.horizontalAdvance(texte);
+    surface.DefinirCourantX(alignement & Qt::AlignHCenter ? x - largeur / 2.0
+                            : alignement & Qt::AlignRight ? x - largeur
+                                                          : x);
+    surface.DefinirCourantY(alignement & Qt::AlignVCenter ? y - mesures.height() / 2.0 : y);
+    surface.Ecrire(texte);
+}

@@ -104,3 +104,7 @@ private:
     double m_courantY = 0;
     bool m_persistant = true;
 };
+
+// A text at (x, y), the point being its left, centre or right and its top
+// or middle as the alignment says.
+void EcrireAligne(SurfaceGraphe &surface, double x, double y, const QString &texte, Qt::Alignment alignement);
