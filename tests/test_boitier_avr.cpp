@@ -8,6 +8,7 @@
 #include "generator/fenetre_cna.h"
 #include "main_window/controles.h"
 #include "main_window/fenetre_menu.h"
+#include "sampling/fenetre_echantillonnage.h"
 #include "support/processus_boitier.h"
 
 #include <QAction>
@@ -23,6 +24,8 @@
 namespace {
 
 constexpr int DelaiMs = 10000;
+// A reading is a 10-bit frame at 9600 baud on a 16 MHz chip: 16 MHz / 16 / 104.
+constexpr double LecturesParSecondeAvr = 16e6 / 16 / 104 / 10;
 
 class BoitierAvr : public ProcessusBoitier {
 public:
@@ -65,6 +68,7 @@ private slots:
     void generateurAVitesseMaximale();
     void caracteristiqueDuMicrologiciel();
     void arretDuBalayage();
+    void frequenceEchantillonnageMesuree();
 
 private:
     QTemporaryDir m_dossier;
@@ -321,6 +325,29 @@ void TestBoitierAvr::arretDuBalayage()
     QTRY_VERIFY_WITH_TIMEOUT(ValeursJournal(journal).size() >= avant + attendus.size(), DelaiMs);
     QCOMPARE(ValeursJournal(journal).mid(avant), attendus);
     DechargerCaracteristique();
+}
+
+// The sampling window times the readings on the program's own clock: on a
+// line that carries 961.5 a second, a 4096-reading record measures the rate
+// within 0.2 %, and not the 960 a second it assumes until it has measured.
+// The emulator frees the chip's transmit register only at the end of each
+// frame, so the firmware's loop adds about a microsecond a frame and the
+// emulated box streams about 960.6 a second, 0.1 % below a real chip.
+void TestBoitierAvr::frequenceEchantillonnageMesuree()
+{
+    BoitierAvr sinus({"--entree", "sinus:47.3"});
+    qputenv("MIVOR_COM1", sinus.Esclave().toLocal8Bit());
+    Menu().COM1_Click();
+    FenetreEchantillonnage &fenetre = Echantillonnage();
+    fenetre.Echantillons4096->trigger();
+    fenetre.BoutonMesure->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!fenetre.MesureEnCours(), DelaiMs);
+    QVERIFY2(fenetre.Analyse(), qPrintable(fenetre.TextPort->text()));
+    const double fe = fenetre.Analyse()->fe;
+    const QString lu = QStringLiteral("fe = %1 Hz").arg(fe, 0, 'f', 3);
+    QVERIFY2(std::abs(fe / LecturesParSecondeAvr - 1) <= 0.002, qPrintable(lu));
+    QVERIFY2(fe != 960.0, qPrintable(lu));
+    DechargerEchantillonnage();
 }
 
 QTEST_MAIN(TestBoitierAvr)

@@ -3,6 +3,7 @@ simulator on Com1 recording what reaches the line."""
 
 import math
 import os
+import re
 import subprocess
 import selectors
 import sys
@@ -491,6 +492,175 @@ def caracteristique_bruitee(programmes):
         quitter(mivor, boitier)
 
 
+ECHANTILLONNAGE = "Échantillonnage et spectre"
+# The simulator's readings a second, one every ten bit times at 9600 baud.
+LECTURES_PAR_SECONDE = 960
+# "En continu" refreshes five times a second, so that four always make it;
+# Arrêter stops it at once, well within a quarter of a second.
+RAFRAICHISSEMENTS_MIN = 4
+DUREE_EN_CONTINU = 3
+ARRET_EN_CONTINU = 0.25
+# Read-only figures that a refresh writes again.
+FIGURES_ECHANTILLONNAGE = ("Fréquence d'échantillonnage", "Résolution en fréquence", "Pic principal", "Amplitude",
+                           "SINAD", "ENOB", "Erreur efficace")
+# A number as the window writes it: a decimal point, or in French a comma
+# and blanks between thousands.
+NOMBRE = re.compile(r"-?\d[\d\u00a0\u202f]*(?:[.,]\d+)?")
+
+
+def ouvrir_echantillonnage(mivor):
+    mivor.choisir(mivor.fenetre("Mivor"), "Analyse", "Échantillonnage et spectre...")
+    return mivor.fenetre(ECHANTILLONNAGE)
+
+
+def fermer_echantillonnage(mivor, fenetre):
+    mivor.choisir(fenetre, "Quitter")
+    attendre(lambda: mivor.fermee(ECHANTILLONNAGE), "the sampling window closed")
+
+
+def figure(mivor, nom, fenetre):
+    """The first number a figure box shows."""
+    lu = texte(mivor.trouver("text", nom, fenetre))
+    trouve = NOMBRE.match(lu)
+    if not trouve:
+        raise AssertionError("%s reads %r, no number" % (nom, lu))
+    return float(trouve.group().replace("\u00a0", "").replace("\u202f", "").replace(",", "."))
+
+
+def proche(obtenu, attendu, ecart, quoi):
+    if abs(obtenu - attendu) > ecart:
+        raise AssertionError("%s: got %g, expected %g within %g" % (quoi, obtenu, attendu, ecart))
+
+
+def regler_echantillonnage(mivor, fenetre, reglages, etat):
+    """Réglages' items, each a submenu path; then waits for the status line
+    to end with etat."""
+    for chemin in reglages:
+        mivor.choisir(fenetre, "Réglages", *chemin)
+    ligne = mivor.trouver("text", "Ligne d'état", fenetre)
+    attendre(lambda: texte(ligne).endswith(etat), "the status line to end with %r (reads %r)" % (etat, texte(ligne)))
+
+
+def enregistrer_echantillons(mivor, fenetre):
+    """Mesure, once: waits for the record to fill and its figures to show."""
+    mesure = mivor.trouver("push button", "Mesure", fenetre)
+    mivor.actionner(mesure)
+    attendre(lambda: "enabled" not in etats(mesure), "the record to start")
+    attendre(lambda: "enabled" in etats(mesure), "the record to end")
+    pic = texte(mivor.trouver("text", "Pic principal", fenetre))
+    if pic == "–":
+        raise AssertionError("no peak after Mesure; the status line reads %r"
+                             % texte(mivor.trouver("text", "Ligne d'état", fenetre)))
+
+
+def verifier_pic(mivor, fenetre, frequence):
+    """The main peak within a bin, fe / N, of the frequency."""
+    proche(figure(mivor, "Pic principal", fenetre), frequence, figure(mivor, "Résolution en fréquence", fenetre),
+           "main peak (Hz)")
+
+
+def echantillonnage_sinus(programmes):
+    """A 47.3 Hz sine, every reading: the peak where the sine is, fe as the
+    simulator streams, and the effective bits of the resolution chosen, the
+    same record read again at 4 bits."""
+    with Banc(programmes, "sinus:47.3") as (mivor, boitier):
+        fenetre = ouvrir_echantillonnage(mivor)
+        regler_echantillonnage(mivor, fenetre, [], "fe:  960 Hz    N:  1024    Résolution:  8 bits")
+        enregistrer_echantillons(mivor, fenetre)
+        proche(figure(mivor, "Fréquence d'échantillonnage", fenetre), LECTURES_PAR_SECONDE,
+               0.01 * LECTURES_PAR_SECONDE, "fe (Hz)")
+        verifier_pic(mivor, fenetre, 47.3)
+        proche(figure(mivor, "ENOB", fenetre), 8, 0.3, "ENOB at 8 bits")
+        regler_echantillonnage(mivor, fenetre, [("Résolution", "4 bits")], "Résolution:  4 bits")
+        proche(figure(mivor, "ENOB", fenetre), 4, 0.3, "ENOB at 4 bits")
+        verifier_pic(mivor, fenetre, 47.3)
+        fermer_echantillonnage(mivor, fenetre)
+        quitter(mivor, boitier)
+
+
+def repliement(frequence, reglages, etat, apparente, locale):
+    """A sine above fe/2 shows at |f − round(f/fe)·fe|: as the spectrum's
+    peak, and in "Fréquence apparente" once its frequency is typed."""
+    def cas(programmes):
+        with Banc(programmes, "sinus:%g" % frequence, LC_ALL=locale) as (mivor, boitier):
+            fenetre = ouvrir_echantillonnage(mivor)
+            regler_echantillonnage(mivor, fenetre, reglages, etat)
+            enregistrer_echantillons(mivor, fenetre)
+            verifier_pic(mivor, fenetre, apparente)
+
+            signal = mivor.trouver("text", "Fréquence du signal", fenetre)
+            mivor.focaliser(ECHANTILLONNAGE)
+            mivor.cliquer(signal)
+            attendre(lambda: "focused" in etats(signal), "the focus on Fréquence du signal")
+            xdotool("type", "%g" % frequence)
+            mivor.attendre_texte("text", "Fréquence du signal", "%g" % frequence, fenetre)
+            proche(figure(mivor, "Fréquence apparente", fenetre), apparente, 0.5, "apparent frequency (Hz)")
+            fermer_echantillonnage(mivor, fenetre)
+            quitter(mivor, boitier)
+
+    return cas
+
+
+def compte_de_mesures(ligne):
+    """The refreshes the status line counts, None when it counts none."""
+    trouve = re.search(r"    Mesure: ( \d+)$", texte(ligne))
+    return int(trouve.group(1)) if trouve else None
+
+
+def echantillonnage_en_continu(programmes):
+    """"En continu" draws the latest readings again and again, the status
+    line counting the refreshes; Arrêter ends it at once, and nothing the
+    window shows changes after."""
+    with Banc(programmes, "sinus:47.3") as (mivor, boitier):
+        fenetre = ouvrir_echantillonnage(mivor)
+        mivor.choisir(fenetre, "Réglages", "En continu")
+        attendre(lambda: "checked" in etats(mivor.trouver("menu item", "En continu", fenetre, montre=False)),
+                 "En continu checked")
+        ligne = mivor.trouver("text", "Ligne d'état", fenetre)
+        mesure = mivor.trouver("push button", "Mesure", fenetre)
+        mivor.actionner(mesure)
+
+        # Each change of the count from the first refresh on (it reads 0
+        # while the record fills), with when it was seen.
+        vus = []
+
+        def assez_vu():
+            compte = compte_de_mesures(ligne)
+            if compte and (not vus or compte != vus[-1][1]):
+                vus.append((time.monotonic(), compte))
+            return vus and vus[-1][0] - vus[0][0] >= DUREE_EN_CONTINU
+
+        attendre(assez_vu, "%d s of refreshes" % DUREE_EN_CONTINU)
+        (debut, premier), (fin, dernier) = vus[0], vus[-1]
+        if any(b <= a for (_, a), (_, b) in zip(vus, vus[1:])):
+            raise AssertionError("the count went back: %r" % [compte for _, compte in vus])
+        par_seconde = (dernier - premier) / (fin - debut)
+        if par_seconde < RAFRAICHISSEMENTS_MIN:
+            raise AssertionError("%.1f refreshes a second (%d in %.2f s)" % (par_seconde, dernier - premier,
+                                                                               fin - debut))
+
+        figures = [mivor.trouver("text", nom, fenetre) for nom in FIGURES_ECHANTILLONNAGE]
+        clic = time.monotonic()
+        mivor.cliquer(mivor.trouver("push button", "Arrêter", fenetre), pause=False)
+        attendre(lambda: compte_de_mesures(ligne) is None and "enabled" in etats(mesure), "the refreshes to stop")
+        arret = time.monotonic() - clic
+        if arret > ARRET_EN_CONTINU:
+            raise AssertionError("the refreshes stopped %.3f s after the click on Arrêter" % arret)
+        lus = [texte(objet) for objet in [ligne] + figures]
+        if "–" in lus:
+            raise AssertionError("a figure left empty after Arrêter: %r" % lus)
+        calme_jusqua = time.monotonic() + 1
+
+        def rien_ne_change():
+            egal([texte(objet) for objet in [ligne] + figures], lus, "status line and figures after Arrêter")
+            return time.monotonic() >= calme_jusqua
+
+        attendre(rien_ne_change, "a second after Arrêter")
+        egal("enabled" in etats(mesure), True, "Mesure enabled after Arrêter")
+        fermer_echantillonnage(mivor, fenetre)
+        quitter(mivor, boitier)
+
+
 def a_propos(programmes):
     with Banc(programmes) as (mivor, boitier):
         mivor.choisir(mivor.fenetre("Mivor"), "A propos...")
@@ -804,6 +974,17 @@ CAS = [
     ("caracteristique", caracteristique),
     ("caracteristique pont usb", caracteristique_pont_usb),
     ("caracteristique bruitee", caracteristique_bruitee),
+    ("echantillonnage sinus", echantillonnage_sinus),
+    # The alias of 900 Hz moves 1 Hz for 1 Hz of fe: a 4096-sample record
+    # measures fe to well within the 0.5 Hz asked for.
+    ("echantillonnage repliement 900 Hz",
+     repliement(900, [("Échantillons", "4096 échantillons")], "fe:  960 Hz    N:  4096    Résolution:  8 bits", 60,
+                "C.UTF-8")),
+    ("echantillonnage repliement 1 sur 4 fr_FR.UTF-8",
+     repliement(200, [("Fréquence d'échantillonnage", "1 lecture sur 4 (240 Hz)"),
+                      ("Échantillons", "256 échantillons")],
+                "fe:  240 Hz    N:  256    Résolution:  8 bits", 40, "fr_FR.UTF-8")),
+    ("echantillonnage en continu", echantillonnage_en_continu),
 ]
 
 

@@ -245,12 +245,14 @@ class Mivor:
                 return
         raise AssertionError("%s '%s' has no action %s" % (objet.get_role_name(), objet.get_name(), action))
 
-    def cliquer(self, objet):
+    def cliquer(self, objet, pause=True):
         """A mouse click at the middle of a control: never blocks on a modal
         window. No --sync: it waits for a motion, and there is none when the
-        pointer already stands there."""
+        pointer already stands there. xdotool pauses 100 ms after the click
+        unless pause is false, for a case that times what the click does."""
         zone = objet.get_extents(Atspi.CoordType.SCREEN)
-        xdotool("mousemove", zone.x + zone.width // 2, zone.y + zone.height // 2, "click", 1)
+        delai = [] if pause else ["--delay", 0]
+        xdotool("mousemove", zone.x + zone.width // 2, zone.y + zone.height // 2, "click", *delai, 1)
 
     def choisir(self, fenetre, *chemin):
         """Opens a menu path with the mouse, the way a person does, item by item."""
