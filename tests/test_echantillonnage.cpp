@@ -115,6 +115,7 @@ private slots:
     void cadenceParLots();
     void cadenceSansDuree();
     void cadenceLotsEnRetard();
+    void cadenceRetardsCroissants();
     void cadenceOublierAvant();
     void enregistrementsLimites_data();
     void enregistrementsLimites();
@@ -488,10 +489,10 @@ void TestEchantillonnage::cadenceSansDuree()
     // Two bursts handled in the same instant.
     cadence.Noter(20, 1000000);
     QVERIFY(!cadence.LecturesParSeconde());
-    // The least-squares slope through (0 ms, 10), (0 ms, 20), (2 ms, 30):
-    // 20 reading·ms over 8/3 ms², 7.5 readings a millisecond.
+    // The line under (0 ms, 10), (0 ms, 20), (2 ms, 30) past their mean
+    // count: 10 readings in 2 ms.
     cadence.Noter(30, 3000000);
-    QCOMPARE(*cadence.LecturesParSeconde(), 7500.0);
+    QCOMPARE(*cadence.LecturesParSeconde(), 5000.0);
     cadence.Vider();
     QVERIFY(!cadence.LecturesParSeconde());
 }
@@ -510,6 +511,27 @@ void TestEchantillonnage::cadenceLotsEnRetard()
     const double attendue = 1e9 / Periode;
     const double lue = *cadence.LecturesParSeconde();
     QVERIFY2(std::abs(lue - attendue) / attendue < 0.0005, qPrintable(QString::number(lue)));
+}
+
+// On a machine that gets busier, bursts are handled later and later, some
+// still on time: the rate is that of the readings all the same.
+void TestEchantillonnage::cadenceRetardsCroissants()
+{
+    std::mt19937 generateur(7);
+    std::uniform_int_distribution<std::int64_t> taille(1, 48);
+    std::uniform_real_distribution<double> tirage(0, 1);
+    Cadence cadence;
+    constexpr std::int64_t Periode = 1041667;
+    constexpr std::int64_t Lectures = 4096;
+    for (std::int64_t compte = 0; compte < Lectures;) {
+        compte = std::min(Lectures, compte + taille(generateur));
+        // One burst in four on time, the others up to 30 ms late by the end.
+        const double retardNs = tirage(generateur) < 0.25 ? 0 : 30e6 * tirage(generateur) * compte / Lectures;
+        cadence.Noter(compte, compte * Periode + static_cast<std::int64_t>(retardNs));
+    }
+    const double attendue = 1e9 / Periode;
+    const double lue = *cadence.LecturesParSeconde();
+    QVERIFY2(std::abs(lue - attendue) / attendue < 1e-4, qPrintable(QString::number(lue)));
 }
 
 void TestEchantillonnage::cadenceOublierAvant()

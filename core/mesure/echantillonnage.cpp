@@ -8,6 +8,7 @@
 #include <complex>
 #include <functional>
 #include <numeric>
+#include <utility>
 
 namespace {
 
@@ -263,24 +264,36 @@ std::optional<double> Cadence::LecturesParSeconde() const
 {
     if (m_lots.size() < 2)
         return std::nullopt;
-    // The least-squares slope of the count against time: each burst's delay
-    // in being handled weighs as little as one note among all.
+    // A burst is handled when it comes or later, never before: the stream's
+    // own line runs under every burst, through the earliest. That line is the
+    // edge of the lower hull (time against count) over the mean count, the
+    // one that leaves the least delay in all; however late some bursts are
+    // handled, they do not tilt it.
     const Lot &premier = m_lots.front();
-    double moyenneT = 0, moyenneN = 0;
+    const auto point = [&premier](const Lot &lot) {
+        return std::pair<double, double>(static_cast<double>(lot.nombreLectures - premier.nombreLectures),
+                                         static_cast<double>(lot.instantNs - premier.instantNs));
+    };
+    std::vector<std::pair<double, double>> bord;
+    double sommeN = 0;
     for (const Lot &lot : m_lots) {
-        moyenneT += static_cast<double>(lot.instantNs - premier.instantNs) / 1e9;
-        moyenneN += static_cast<double>(lot.nombreLectures - premier.nombreLectures);
+        const auto p = point(lot);
+        sommeN += p.first;
+        while (bord.size() >= 2) {
+            const auto &a = bord[bord.size() - 2], &b = bord.back();
+            if ((b.first - a.first) * (p.second - a.second) - (b.second - a.second) * (p.first - a.first) > 0)
+                break;
+            bord.pop_back();
+        }
+        bord.push_back(p);
     }
-    const double nombre = static_cast<double>(m_lots.size());
-    moyenneT /= nombre;
-    moyenneN /= nombre;
-    double covariance = 0, variance = 0;
-    for (const Lot &lot : m_lots) {
-        const double t = static_cast<double>(lot.instantNs - premier.instantNs) / 1e9 - moyenneT;
-        covariance += t * (static_cast<double>(lot.nombreLectures - premier.nombreLectures) - moyenneN);
-        variance += t * t;
-    }
-    if (!(variance > 0))
+    const double moyenneN = sommeN / static_cast<double>(m_lots.size());
+    std::size_t i = 1;
+    while (i + 1 < bord.size() && bord[i].first <= moyenneN)
+        ++i;
+    const double lectures = bord[i].first - bord[i - 1].first;
+    const double dureeNs = bord[i].second - bord[i - 1].second;
+    if (!(dureeNs > 0))
         return std::nullopt;
-    return covariance / variance;
+    return lectures * 1e9 / dureeNs;
 }

@@ -73,7 +73,8 @@ constexpr double PlancherDecibels = -100;
 // The rate of a stream of readings measured on a monotonic clock. The
 // readings come in bursts: each burst is noted when its last reading is
 // handled, so that the time of arrival and the count agree. The rate is the
-// slope of the count against time over the bursts kept.
+// slope of the line under the bursts kept, through the earliest handled:
+// a burst can be late, never early.
 class Cadence {
 public:
     void Noter(std::int64_t nombreLectures, std::int64_t instantNs);
