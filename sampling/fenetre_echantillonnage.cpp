@@ -21,6 +21,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
@@ -480,6 +481,18 @@ void FenetreEchantillonnage::closeEvent(QCloseEvent *event)
 {
     event->accept();
     Quitter_Click();
+}
+
+// Return in the signal's frequency confirms what was typed, as it is read at
+// each key already; elsewhere it starts a measure, as in the other windows.
+void FenetreEchantillonnage::keyPressEvent(QKeyEvent *event)
+{
+    const bool entree = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (entree && TextFrequenceSignal->hasFocus()) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void FenetreEchantillonnage::reject()

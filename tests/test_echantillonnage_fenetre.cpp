@@ -283,6 +283,17 @@ void TestEchantillonnageFenetre::frequenceApparente()
     QVERIFY2(std::abs(Nombre(f.TextFrequenceApparente) - 60) <= 0.5,
              qPrintable(f.TextFrequenceApparente->text() + QStringLiteral(" at fe = ") + f.TextFe->text()));
     QVERIFY(f.TextFrequenceApparente->text().endsWith(QStringLiteral(" Hz")));
+
+    // Return confirms the frequency typed: the record stays, no new one starts.
+    const QString pic = f.TextPic->text();
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    QVERIFY(f.BoutonMesure->isVisible() && f.BoutonMesure->isDefault());
+    f.TextFrequenceSignal->setFocus();
+    QTest::keyClick(f.TextFrequenceSignal, Qt::Key_Return);
+    QVERIFY(!f.MesureEnCours());
+    QCOMPARE(f.TextPic->text(), pic);
+    QVERIFY(f.BoutonEnregistrer->isEnabled());
 }
 
 // An ideally quantised full-scale sine at a frequency that is no simple
