@@ -604,48 +604,65 @@ void FenetreEchantillonnage::TerminerMesure()
     EcrireLigneEtat();
 }
 
+// The three graphs, empty or with the record last analysed.
 void FenetreEchantillonnage::Dessiner()
 {
-    SurfaceGraphe &surface = *ImageGraphe;
-    surface.Effacer();
-    surface.DefinirCouleurAvantPlan(Noir);
+    ImageGraphe->Effacer();
+    ImageGraphe->DefinirCouleurAvantPlan(Noir);
     const double fe = m_analyse ? m_analyse->fe : FrequenceEchantillonnage();
     const double duree = static_cast<double>(m_taille) / fe;
+    DessinerEchantillons(duree);
+    DessinerSpectre(fe);
+    DessinerErreur(duree);
+}
 
-    const Cadre echantillons{HautEchantillons, BasEchantillons, 0, duree, 0, PleineEchelleEntree};
-    Graduer(surface, echantillons, QStringLiteral("U (V)"), QStringLiteral("t (s)"));
+void FenetreEchantillonnage::DessinerEchantillons(double duree)
+{
+    const Cadre cadre{HautEchantillons, BasEchantillons, 0, duree, 0, PleineEchelleEntree};
+    Graduer(*ImageGraphe, cadre, QStringLiteral("U (V)"), QStringLiteral("t (s)"));
+    if (m_analyse)
+        DessinerSuite(*ImageGraphe, cadre, m_analyse->tensions, 1 / m_analyse->fe, m_trace, Rouge);
+}
 
-    const Cadre spectre = m_decibels ? Cadre{HautSpectre, BasSpectre, 0, fe / 2, PlancherDecibels, DecibelsMax}
-                                     : Cadre{HautSpectre, BasSpectre, 0, fe / 2, 0, AmplitudeMax};
-    Graduer(surface, spectre, m_decibels ? QStringLiteral("A (dBV)") : QStringLiteral("A (V)"),
+// From 0 to fe/2, fe/2 marked, and the apparent frequency of the signal
+// once its frequency is typed.
+void FenetreEchantillonnage::DessinerSpectre(double fe)
+{
+    SurfaceGraphe &surface = *ImageGraphe;
+    const Cadre cadre = m_decibels ? Cadre{HautSpectre, BasSpectre, 0, fe / 2, PlancherDecibels, DecibelsMax}
+                                   : Cadre{HautSpectre, BasSpectre, 0, fe / 2, 0, AmplitudeMax};
+    Graduer(surface, cadre, m_decibels ? QStringLiteral("A (dBV)") : QStringLiteral("A (V)"),
             QStringLiteral("f (Hz)"));
-    surface.Ligne(spectre.X(fe / 2), HautSpectre, spectre.X(fe / 2), BasSpectre, GrisMarque);
-    EcrireAligne(surface, spectre.X(fe / 2) - 3, HautSpectre, QStringLiteral("fe/2"), Qt::AlignRight);
+    surface.Ligne(cadre.X(fe / 2), HautSpectre, cadre.X(fe / 2), BasSpectre, GrisMarque);
+    EcrireAligne(surface, cadre.X(fe / 2) - 3, HautSpectre, QStringLiteral("fe/2"), Qt::AlignRight);
     if (const auto signal = FrequenceSignal()) {
         const double apparente = FrequenceApparente(*signal, fe);
-        surface.Ligne(spectre.X(apparente), HautSpectre, spectre.X(apparente), BasSpectre, BleuApparente);
+        surface.Ligne(cadre.X(apparente), HautSpectre, cadre.X(apparente), BasSpectre, BleuApparente);
     }
-
-    const double echelle = m_analyse ? EchelleErreur(m_analyse->erreursLsb) : 1;
-    const Cadre erreur{HautErreur, BasErreur, 0, duree, -echelle, echelle};
-    Graduer(surface, erreur, QStringLiteral("Erreur (LSB)"), QStringLiteral("t (s)"));
-    surface.Ligne(Gauche, erreur.Y(0), Droite, erreur.Y(0), Noir);
-    for (const double demi : {0.5, -0.5})
-        surface.Ligne(Gauche, erreur.Y(demi), Droite, erreur.Y(demi), VertIdeal);
-
     if (!m_analyse)
         return;
-    const double periode = 1 / fe;
-    DessinerSuite(surface, echantillons, m_analyse->tensions, periode, m_trace, Rouge);
-    const Spectre &s = m_analyse->spectre;
-    for (std::size_t k = 1; k < s.amplitudes.size(); ++k) {
-        const auto valeur = [&](std::size_t rang) {
-            return m_decibels ? DecibelsVolt(s.amplitudes[rang]) : s.amplitudes[rang];
-        };
-        surface.Ligne(spectre.X(s.Frequence(k - 1)), spectre.Y(k == 1 ? spectre.yMin : valeur(k - 1)),
-                      spectre.X(s.Frequence(k)), spectre.Y(valeur(k)), Rouge);
-    }
-    DessinerSuite(surface, erreur, m_analyse->erreursLsb, periode, Trace::Points, Rouge);
+    // From bin 1 up: bin 0 holds the mean, which the figures leave out too.
+    const Spectre &spectre = m_analyse->spectre;
+    const auto valeur = [&](std::size_t rang) {
+        return m_decibels ? DecibelsVolt(spectre.amplitudes[rang]) : spectre.amplitudes[rang];
+    };
+    for (std::size_t k = 1; k < spectre.amplitudes.size(); ++k)
+        surface.Ligne(cadre.X(spectre.Frequence(k - 1)), cadre.Y(k == 1 ? cadre.yMin : valeur(k - 1)),
+                      cadre.X(spectre.Frequence(k)), cadre.Y(valeur(k)), Rouge);
+}
+
+// The error in LSB between the half-LSB lines an ideal converter keeps to.
+void FenetreEchantillonnage::DessinerErreur(double duree)
+{
+    SurfaceGraphe &surface = *ImageGraphe;
+    const double echelle = m_analyse ? EchelleErreur(m_analyse->erreursLsb) : 1;
+    const Cadre cadre{HautErreur, BasErreur, 0, duree, -echelle, echelle};
+    Graduer(surface, cadre, QStringLiteral("Erreur (LSB)"), QStringLiteral("t (s)"));
+    surface.Ligne(Gauche, cadre.Y(0), Droite, cadre.Y(0), Noir);
+    for (const double demi : {0.5, -0.5})
+        surface.Ligne(Gauche, cadre.Y(demi), Droite, cadre.Y(demi), VertIdeal);
+    if (m_analyse)
+        DessinerSuite(surface, cadre, m_analyse->erreursLsb, 1 / m_analyse->fe, Trace::Points, Rouge);
 }
 
 std::optional<double> FenetreEchantillonnage::FrequenceSignal() const

@@ -134,6 +134,9 @@ private:
     void Rafraichir();
     void TerminerMesure();
     void Dessiner();
+    void DessinerEchantillons(double duree);
+    void DessinerSpectre(double fe);
+    void DessinerErreur(double duree);
     void AfficherFigures();
     void AfficherFrequenceApparente();
     std::optional<double> FrequenceSignal() const;
