@@ -169,18 +169,6 @@ std::optional<double> LireFrequence(const QString &texte)
     return frequence;
 }
 
-// A checkable item that calls the window back with its choice.
-template <typename Choix>
-QAction *AjouterChoix(QMenu *menu, const QString &nom, const QString &texte, FenetreEchantillonnage *fenetre,
-                      void (FenetreEchantillonnage::*choisir)(Choix), Choix choix)
-{
-    QAction *item = menu->addAction(texte);
-    item->setObjectName(nom);
-    item->setCheckable(true);
-    QObject::connect(item, &QAction::triggered, fenetre, [fenetre, choisir, choix] { (fenetre->*choisir)(choix); });
-    return item;
-}
-
 } // namespace
 
 FenetreEchantillonnage::FenetreEchantillonnage()
@@ -230,20 +218,20 @@ void FenetreEchantillonnage::CreerMenus()
 
 void FenetreEchantillonnage::CreerReglages()
 {
-    using F = FenetreEchantillonnage;
     Taille = Reglage->addMenu(QStringLiteral("Échantillons"));
     Taille->setObjectName(QStringLiteral("Taille"));
-    Echantillons256 = AjouterChoix(Taille, QStringLiteral("Echantillons256"), QStringLiteral("256 échantillons"), this,
-                                   &F::ChoisirTaille, std::size_t{0});
-    Echantillons1024 = AjouterChoix(Taille, QStringLiteral("Echantillons1024"), QStringLiteral("1024 échantillons"), this,
-                                    &F::ChoisirTaille, std::size_t{1});
-    Echantillons4096 = AjouterChoix(Taille, QStringLiteral("Echantillons4096"), QStringLiteral("4096 échantillons"), this,
-                                    &F::ChoisirTaille, std::size_t{2});
+    Echantillons256 = ChoixDeMenu(Taille, QStringLiteral("Echantillons256"), QStringLiteral("256 échantillons"), this,
+                                  [this] { ChoisirTaille(0); });
+    Echantillons1024 = ChoixDeMenu(Taille, QStringLiteral("Echantillons1024"), QStringLiteral("1024 échantillons"),
+                                   this, [this] { ChoisirTaille(1); });
+    Echantillons4096 = ChoixDeMenu(Taille, QStringLiteral("Echantillons4096"), QStringLiteral("4096 échantillons"),
+                                   this, [this] { ChoisirTaille(2); });
 
     Frequence = Reglage->addMenu(QStringLiteral("Fréquence d'échantillonnage"));
     Frequence->setObjectName(QStringLiteral("Frequence"));
     for (std::size_t i = 0; i < Pas.size(); ++i)
-        ItemsPas[i] = AjouterChoix(Frequence, QStringLiteral("Pas%1").arg(Pas[i]), QString(), this, &F::ChoisirPas, i);
+        ItemsPas[i] = ChoixDeMenu(Frequence, QStringLiteral("Pas%1").arg(Pas[i]), QString(), this,
+                                  [this, i] { ChoisirPas(i); });
 
     Resolution = Reglage->addMenu(QStringLiteral("Résolution"));
     Resolution->setObjectName(QStringLiteral("Resolution"));
@@ -252,26 +240,25 @@ void FenetreEchantillonnage::CreerReglages()
                                       QStringLiteral("Sept"), QStringLiteral("Huit")};
     for (int nbBits = 1; nbBits <= 8; ++nbBits)
         ItemsResolution[static_cast<std::size_t>(nbBits - 1)] =
-            AjouterChoix(Resolution, noms[static_cast<std::size_t>(nbBits - 1)],
-                         QString::number(nbBits) + LibelleBits(nbBits), this, &F::ChoisirResolution, nbBits);
+            ChoixDeMenu(Resolution, noms[static_cast<std::size_t>(nbBits - 1)],
+                        QString::number(nbBits) + LibelleBits(nbBits), this, [this, nbBits] { ChoisirResolution(nbBits); });
 
     Reglage->addSeparator();
-    EnContinu = Reglage->addAction(QStringLiteral("En continu"), this, &F::EnContinu_Click);
+    EnContinu = Reglage->addAction(QStringLiteral("En continu"), this, &FenetreEchantillonnage::EnContinu_Click);
     EnContinu->setObjectName(QStringLiteral("EnContinu"));
     EnContinu->setCheckable(true);
 }
 
 void FenetreEchantillonnage::CreerAffichage()
 {
-    using F = FenetreEchantillonnage;
-    Points = AjouterChoix(Affichage, QStringLiteral("Points"), QStringLiteral("Points"), this, &F::ChoisirTrace,
-                          Trace::Points);
-    Paliers = AjouterChoix(Affichage, QStringLiteral("Paliers"), QStringLiteral("Paliers"), this, &F::ChoisirTrace,
-                           Trace::Paliers);
-    Lignes = AjouterChoix(Affichage, QStringLiteral("Lignes"), QStringLiteral("Lignes"), this, &F::ChoisirTrace,
-                          Trace::Lignes);
+    Points = ChoixDeMenu(Affichage, QStringLiteral("Points"), QStringLiteral("Points"), this,
+                         [this] { ChoisirTrace(Trace::Points); });
+    Paliers = ChoixDeMenu(Affichage, QStringLiteral("Paliers"), QStringLiteral("Paliers"), this,
+                          [this] { ChoisirTrace(Trace::Paliers); });
+    Lignes = ChoixDeMenu(Affichage, QStringLiteral("Lignes"), QStringLiteral("Lignes"), this,
+                         [this] { ChoisirTrace(Trace::Lignes); });
     Affichage->addSeparator();
-    EchelleDb = Affichage->addAction(QStringLiteral("Échelle en dB"), this, &F::EchelleDb_Click);
+    EchelleDb = Affichage->addAction(QStringLiteral("Échelle en dB"), this, &FenetreEchantillonnage::EchelleDb_Click);
     EchelleDb->setObjectName(QStringLiteral("EchelleDb"));
     EchelleDb->setCheckable(true);
 }
@@ -347,6 +334,16 @@ void FenetreEchantillonnage::CreerFigures()
     TextErreurIdeale = CreerFigure(QStringLiteral("ErreurIdeale"), QStringLiteral("q/√12"), 1, 3);
 }
 
+std::array<QAction *, 3> FenetreEchantillonnage::ItemsTaille() const
+{
+    return {Echantillons256, Echantillons1024, Echantillons4096};
+}
+
+std::array<QAction *, 3> FenetreEchantillonnage::ItemsTrace() const
+{
+    return {Points, Paliers, Lignes};
+}
+
 std::vector<QLineEdit *> FenetreEchantillonnage::BoitesFigures() const
 {
     return {TextFe,    TextResolutionFrequence, TextPic,  TextFrequenceSignal, TextFrequenceApparente, TextAmplitude,
@@ -356,10 +353,10 @@ std::vector<QLineEdit *> FenetreEchantillonnage::BoitesFigures() const
 void FenetreEchantillonnage::Form_Load()
 {
     CentrerFenetre(*this);
-    CocherSeul(std::array<QAction *, 3>{Echantillons256, Echantillons1024, Echantillons4096}, 1);
+    CocherSeul(ItemsTaille(), 1);
     CocherSeul(ItemsPas, 0);
     CocherSeul(ItemsResolution, 7);
-    CocherSeul(std::array<QAction *, 3>{Points, Paliers, Lignes}, 0);
+    CocherSeul(ItemsTrace(), 0);
     NommerPas();
     RepartirDeZero();
     NommerAccessibles(*this);
@@ -375,7 +372,7 @@ void FenetreEchantillonnage::AvantDechargement()
 void FenetreEchantillonnage::ChoisirTaille(std::size_t indexTaille)
 {
     m_taille = Tailles[indexTaille];
-    CocherSeul(std::array<QAction *, 3>{Echantillons256, Echantillons1024, Echantillons4096}, indexTaille);
+    CocherSeul(ItemsTaille(), indexTaille);
     RepartirDeZero();
 }
 
@@ -392,7 +389,7 @@ void FenetreEchantillonnage::ChoisirResolution(int nbBits)
     m_nbBits = nbBits;
     CocherSeul(ItemsResolution, static_cast<std::size_t>(nbBits - 1));
     if (m_analyse)
-        m_analyse = Analyser(m_lectures, m_analyse->fe, m_nbBits);
+        m_analyse = Analyser(m_analyse->lectures, m_analyse->fe, m_nbBits);
     Dessiner();
     AfficherFigures();
     EcrireLigneEtat();
@@ -407,7 +404,7 @@ void FenetreEchantillonnage::EnContinu_Click()
 void FenetreEchantillonnage::ChoisirTrace(Trace trace)
 {
     m_trace = trace;
-    CocherSeul(std::array<QAction *, 3>{Points, Paliers, Lignes}, static_cast<std::size_t>(trace));
+    CocherSeul(ItemsTrace(), static_cast<std::size_t>(trace));
     Dessiner();
 }
 
@@ -421,7 +418,6 @@ void FenetreEchantillonnage::EchelleDb_Click()
 void FenetreEchantillonnage::RepartirDeZero()
 {
     NouveauReleve();
-    m_lectures.clear();
     m_analyse.reset();
     if (!m_enCours)
         ActiverSauvegarde(false);
@@ -439,7 +435,7 @@ void FenetreEchantillonnage::ActiverSauvegarde(bool actif)
 void FenetreEchantillonnage::NouveauReleve()
 {
     m_releve = ReleveEchantillons(m_taille, m_pas);
-    m_lecturesAnalysees = 0;
+    m_lecturesDessinees = 0;
     m_cadence.Vider();
 }
 
@@ -548,15 +544,12 @@ void FenetreEchantillonnage::LectureRecue(int lecture, std::optional<std::int64_
 
 void FenetreEchantillonnage::TimerRafraichissement_Timer()
 {
-    if (!m_enCours || m_releve.LecturesVues() == m_lecturesAnalysees)
+    if (!m_enCours || m_releve.LecturesVues() == m_lecturesDessinees)
         return;
     if (m_releve.Complet()) {
         Rafraichir();
     } else {
-        // While the record fills, the samples so far, so that a slow rate
-        // shows it is under way.
-        m_lectures = m_releve.Lectures();
-        m_analyse = Analyser(m_lectures, FrequenceEchantillonnage(), m_nbBits);
+        m_lecturesDessinees = m_releve.LecturesVues();
         Dessiner();
     }
 }
@@ -565,11 +558,10 @@ void FenetreEchantillonnage::TimerRafraichissement_Timer()
 // ends.
 void FenetreEchantillonnage::Rafraichir()
 {
-    m_lecturesAnalysees = m_releve.LecturesVues();
+    m_lecturesDessinees = m_releve.LecturesVues();
     if (const auto mesuree = m_cadence.LecturesParSeconde())
         m_lecturesParSeconde = *mesuree;
-    m_lectures = m_releve.Lectures();
-    m_analyse = Analyser(m_lectures, FrequenceEchantillonnage(), m_nbBits);
+    m_analyse = Analyser(m_releve.Lectures(), FrequenceEchantillonnage(), m_nbBits);
     ++m_rafraichissements;
     Dessiner();
     AfficherFigures();
@@ -594,10 +586,7 @@ void FenetreEchantillonnage::TerminerMesure()
     TimerRafraichissement->stop();
     BoutonAnnulStop->setEnabled(false);
     BoutonMesure->setEnabled(true);
-    const bool complet = m_analyse && m_lectures.size() == m_taille;
-    if (!complet)
-        m_analyse.reset();
-    ActiverSauvegarde(complet);
+    ActiverSauvegarde(m_analyse.has_value());
     NommerPas();
     Dessiner();
     AfficherFigures();
@@ -620,8 +609,18 @@ void FenetreEchantillonnage::DessinerEchantillons(double duree)
 {
     const Cadre cadre{HautEchantillons, BasEchantillons, 0, duree, 0, PleineEchelleEntree};
     Graduer(*ImageGraphe, cadre, QStringLiteral("U (V)"), QStringLiteral("t (s)"));
+    DessinerSuite(*ImageGraphe, cadre, EchantillonsMontres(), duree / static_cast<double>(m_taille), m_trace, Rouge);
+}
+
+// The record analysed; while one fills, the samples so far, so that a slow
+// rate shows it is under way.
+std::vector<double> FenetreEchantillonnage::EchantillonsMontres() const
+{
     if (m_analyse)
-        DessinerSuite(*ImageGraphe, cadre, m_analyse->tensions, 1 / m_analyse->fe, m_trace, Rouge);
+        return m_analyse->tensions;
+    if (m_enCours)
+        return Tensions(m_releve.Lectures(), m_nbBits);
+    return {};
 }
 
 // From 0 to fe/2, fe/2 marked, and the apparent frequency of the signal
@@ -686,8 +685,7 @@ void FenetreEchantillonnage::AfficherFrequenceApparente()
 // The figures of a full record; the ideal ones for the resolution always.
 void FenetreEchantillonnage::AfficherFigures()
 {
-    const bool complet = m_analyse && m_lectures.size() == m_taille;
-    const AnalyseEchantillons *a = complet ? &*m_analyse : nullptr;
+    const AnalyseEchantillons *a = m_analyse ? &*m_analyse : nullptr;
     TextFe->setText(TexteHertz(a ? std::optional(a->fe) : std::nullopt));
     TextResolutionFrequence->setText(TexteHertz(a ? std::optional(a->spectre.Resolution()) : std::nullopt));
     TextPic->setText(TextePic(a ? a->pic : std::nullopt));
@@ -717,13 +715,13 @@ void FenetreEchantillonnage::EnregistrerMesures_Click()
         DemanderCheminEnregistrement(this, QStringLiteral("Enregistrer les mesures"),
                                      NomFichierEchantillons(m_debut, QStringLiteral("csv")), FiltresMesures());
     if (!chemin.isEmpty())
-        EcrireOuSignaler(chemin, TexteEchantillons(m_lectures, *m_analyse, FormatFichier()).toUtf8());
+        EcrireOuSignaler(chemin, TexteEchantillons(*m_analyse, FormatFichier()).toUtf8());
 }
 
 void FenetreEchantillonnage::CopierMesures_Click()
 {
     if (m_analyse)
-        CopierTexte(TexteEchantillons(m_lectures, *m_analyse, FormatPressePapiers()));
+        CopierTexte(TexteEchantillons(*m_analyse, FormatPressePapiers()));
 }
 
 void FenetreEchantillonnage::EnregistrerSpectre_Click()

@@ -59,9 +59,10 @@ public:
     void CopierGraphique_Click();
 
     bool MesureEnCours() const { return m_enCours; }
-    // The record last analysed, and how many times the graphs were drawn
-    // from a full record since "Mesure".
+    // The last full record, analysed; the samples the graph shows; how many
+    // times the graphs were drawn from a full record since "Mesure".
     const std::optional<AnalyseEchantillons> &Analyse() const { return m_analyse; }
+    std::vector<double> EchantillonsMontres() const;
     int Rafraichissements() const { return m_rafraichissements; }
     // The picture the graphs are saved and copied as.
     SourceGraphe Graphique();
@@ -140,6 +141,8 @@ private:
     void AfficherFigures();
     void AfficherFrequenceApparente();
     std::optional<double> FrequenceSignal() const;
+    std::array<QAction *, 3> ItemsTaille() const;
+    std::array<QAction *, 3> ItemsTrace() const;
     std::vector<QLineEdit *> BoitesFigures() const;
 
     std::size_t m_taille = 1024;
@@ -151,12 +154,11 @@ private:
     int m_rafraichissements = 0;
     QDateTime m_debut;
     ReleveEchantillons m_releve{1024, 1};
-    std::int64_t m_lecturesAnalysees = 0;
+    std::int64_t m_lecturesDessinees = 0;
     Cadence m_cadence;
     QElapsedTimer m_horloge;
     // The line's rate as last measured, which names the rates on offer.
     std::optional<double> m_lecturesParSeconde;
-    std::vector<int> m_lectures;
     std::optional<AnalyseEchantillons> m_analyse;
     MenuExport m_export{};
 };

@@ -84,16 +84,15 @@ bool Relever()
     return QTest::qWaitFor([] { return !F().MesureEnCours(); }, DelaiReleveMs);
 }
 
-// A record under way: the graphs already show some of its samples.
+// A record under way: the graph already shows some of its samples.
 bool AttendreEchantillons(std::size_t nombre)
 {
-    return QTest::qWaitFor([nombre] { return F().Analyse() && F().Analyse()->tensions.size() >= nombre; },
-                           DelaiReleveMs);
+    return QTest::qWaitFor([nombre] { return F().EchantillonsMontres().size() >= nombre; }, DelaiReleveMs);
 }
 
 std::size_t NombreEchantillons()
 {
-    return F().Analyse() ? F().Analyse()->tensions.size() : 0;
+    return F().EchantillonsMontres().size();
 }
 
 // Whether the save button, every item of its menu and the printer are all

@@ -15,10 +15,10 @@ void CocherSeul(const std::array<QAction *, N> &items, std::size_t choisi)
 }
 
 // A checkable item of a sub-menu of choices, named, that runs a handler of
-// its window; its mark is set by the handler.
-template <typename Fenetre>
+// its window (a member or a function); its mark is set by the handler.
+template <typename Fenetre, typename Gestionnaire>
 QAction *ChoixDeMenu(QMenu *menu, const QString &nom, const QString &texte, Fenetre *fenetre,
-                     void (Fenetre::*gestionnaire)())
+                     Gestionnaire gestionnaire)
 {
     QAction *item = menu->addAction(texte, fenetre, gestionnaire);
     item->setObjectName(nom);

@@ -19,14 +19,14 @@ QString Date(const QDateTime &debut)
 
 } // namespace
 
-QStringList LignesEchantillons(const std::vector<int> &lectures, const AnalyseEchantillons &analyse,
-                               const FormatTableau &format)
+QStringList LignesEchantillons(const AnalyseEchantillons &analyse, const FormatTableau &format)
 {
+    const std::vector<int> &lectures = analyse.lectures;
     QStringList lignes;
     lignes.reserve(static_cast<qsizetype>(lectures.size()) + 2);
     lignes << LigneTableau({QStringLiteral("t"), QStringLiteral("N"), QStringLiteral("U")}, format)
            << LigneTableau({QStringLiteral("s"), QString(), QStringLiteral("V")}, format);
-    for (std::size_t i = 0; i < lectures.size() && i < analyse.tensions.size(); ++i)
+    for (std::size_t i = 0; i < lectures.size(); ++i)
         lignes << LigneTableau({NombreTableau(static_cast<double>(i) / analyse.fe, DecimalesTemps, format),
                                 QString::number(lectures[i] & MasqueResolution(analyse.nbBits)),
                                 NombreTableau(analyse.tensions[i], DecimalesTension, format)},
@@ -34,10 +34,9 @@ QStringList LignesEchantillons(const std::vector<int> &lectures, const AnalyseEc
     return lignes;
 }
 
-QString TexteEchantillons(const std::vector<int> &lectures, const AnalyseEchantillons &analyse,
-                          const FormatTableau &format)
+QString TexteEchantillons(const AnalyseEchantillons &analyse, const FormatTableau &format)
 {
-    return TexteTableau(LignesEchantillons(lectures, analyse, format), format);
+    return TexteTableau(LignesEchantillons(analyse, format), format);
 }
 
 QStringList LignesSpectre(const Spectre &spectre, const FormatTableau &format)

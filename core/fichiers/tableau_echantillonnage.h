@@ -10,10 +10,8 @@
 // A sampling record as other programs read it, in the measurements' form:
 // names, units, then one row per sample: its time from the first, the
 // reading as the chosen resolution gives it, and the voltage.
-QStringList LignesEchantillons(const std::vector<int> &lectures, const AnalyseEchantillons &analyse,
-                               const FormatTableau &format);
-QString TexteEchantillons(const std::vector<int> &lectures, const AnalyseEchantillons &analyse,
-                          const FormatTableau &format);
+QStringList LignesEchantillons(const AnalyseEchantillons &analyse, const FormatTableau &format);
+QString TexteEchantillons(const AnalyseEchantillons &analyse, const FormatTableau &format);
 
 // Its amplitude spectrum: one row per bin from 0 to fe/2, in hertz and volts.
 QStringList LignesSpectre(const Spectre &spectre, const FormatTableau &format);

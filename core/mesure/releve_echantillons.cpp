@@ -19,15 +19,23 @@ bool ReleveEchantillons::Lire(int lecture)
     return true;
 }
 
+std::vector<double> Tensions(const std::vector<int> &lectures, int nbBits)
+{
+    std::vector<double> tensions;
+    tensions.reserve(lectures.size());
+    for (const int lecture : lectures)
+        tensions.push_back(VoltsEntree(lecture & MasqueResolution(nbBits)));
+    return tensions;
+}
+
 AnalyseEchantillons Analyser(const std::vector<int> &lectures, double fe, int nbBits)
 {
     AnalyseEchantillons analyse;
     analyse.fe = fe;
     analyse.nbBits = nbBits;
     analyse.quantum = VoltsEntree(PasResolution(nbBits));
-    analyse.tensions.reserve(lectures.size());
-    for (const int lecture : lectures)
-        analyse.tensions.push_back(VoltsEntree(lecture & MasqueResolution(nbBits)));
+    analyse.lectures = lectures;
+    analyse.tensions = Tensions(lectures, nbBits);
     analyse.spectre = SpectreAmplitude(analyse.tensions, fe);
     analyse.pic = PicPrincipal(analyse.spectre);
     if (!analyse.pic)

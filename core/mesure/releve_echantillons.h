@@ -37,6 +37,10 @@ private:
     std::int64_t m_rangPremiere = 0;
 };
 
+// The readings masked to their top nbBits bits, as the other windows do, in
+// volts.
+std::vector<double> Tensions(const std::vector<int> &lectures, int nbBits);
+
 // What the sampling window shows of a record: the samples in volts, their
 // spectrum, its main peak, the sine fitted from that peak, the error left in
 // LSB of an nbBits converter, and the dynamic figures.
@@ -45,6 +49,8 @@ struct AnalyseEchantillons {
     int nbBits = 8;
     // One LSB of the nbBits converter, in volts.
     double quantum = 0;
+    // The readings as they came, so that another resolution reads them again.
+    std::vector<int> lectures;
     std::vector<double> tensions;
     Spectre spectre;
     std::optional<Pic> pic;
@@ -55,7 +61,6 @@ struct AnalyseEchantillons {
     std::optional<double> bitsEffectifs;
 };
 
-// The readings are masked to their top nbBits bits, as the other windows do.
 AnalyseEchantillons Analyser(const std::vector<int> &lectures, double fe, int nbBits);
 
 // The figures as the window writes them, in the locale's form; "–" where a
