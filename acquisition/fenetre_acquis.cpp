@@ -15,11 +15,11 @@
 #include <QCloseEvent>
 #include <QFrame>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTimer>
-#include <QVBoxLayout>
 
 FenetreAcquis &Acquis() { return FenetreUnique<FenetreAcquis>::Instance(); }
 bool AcquisChargee() { return FenetreUnique<FenetreAcquis>::EstChargee(); }
@@ -57,16 +57,7 @@ constexpr std::array<BaseDeTemps, 5> Bases{{
 
 FenetreAcquis::FenetreAcquis()
 {
-    setWindowTitle(QStringLiteral("Conversion Analogique - Numérique"));
-    setWindowIcon(QIcon(QStringLiteral(":/images/icone.png")));
-
-    auto *disposition = new QVBoxLayout(this);
-    disposition->setContentsMargins(0, 0, 0, 0);
-    disposition->setSpacing(0);
-    disposition->setSizeConstraint(QLayout::SetFixedSize);
-    ZoneCliente = new QWidget(this);
-    ZoneCliente->setFixedSize(TailleTwips(9510, 6480));
-    disposition->addWidget(ZoneCliente);
+    ZoneCliente = CreerZoneCliente(*this, QStringLiteral("Conversion Analogique - Numérique"), 9510, 6480);
 
     CreerMenus();
     CreerGraphe();

@@ -23,11 +23,11 @@
 #include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTimer>
-#include <QVBoxLayout>
 
 FenetreCaracteristique &Caracteristique() { return FenetreUnique<FenetreCaracteristique>::Instance(); }
 bool CaracteristiqueChargee() { return FenetreUnique<FenetreCaracteristique>::EstChargee(); }
@@ -87,16 +87,7 @@ double FenetreCaracteristique::Y(double lecture)
 
 FenetreCaracteristique::FenetreCaracteristique()
 {
-    setWindowTitle(QStringLiteral("Caractéristique de transfert"));
-    setWindowIcon(QIcon(QStringLiteral(":/images/icone.png")));
-
-    auto *disposition = new QVBoxLayout(this);
-    disposition->setContentsMargins(0, 0, 0, 0);
-    disposition->setSpacing(0);
-    disposition->setSizeConstraint(QLayout::SetFixedSize);
-    ZoneCliente = new QWidget(this);
-    ZoneCliente->setFixedSize(TailleTwips(9510, HauteurZone));
-    disposition->addWidget(ZoneCliente);
+    ZoneCliente = CreerZoneCliente(*this, QStringLiteral("Caractéristique de transfert"), 9510, HauteurZone);
 
     CreerMenus();
     CreerGraphe();

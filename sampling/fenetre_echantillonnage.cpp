@@ -21,15 +21,15 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QFontMetrics>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTimer>
-#include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
 
@@ -173,16 +173,7 @@ std::optional<double> LireFrequence(const QString &texte)
 
 FenetreEchantillonnage::FenetreEchantillonnage()
 {
-    setWindowTitle(QStringLiteral("Échantillonnage et spectre"));
-    setWindowIcon(QIcon(QStringLiteral(":/images/icone.png")));
-
-    auto *disposition = new QVBoxLayout(this);
-    disposition->setContentsMargins(0, 0, 0, 0);
-    disposition->setSpacing(0);
-    disposition->setSizeConstraint(QLayout::SetFixedSize);
-    ZoneCliente = new QWidget(this);
-    ZoneCliente->setFixedSize(TailleTwips(LargeurZone, HauteurZone));
-    disposition->addWidget(ZoneCliente);
+    ZoneCliente = CreerZoneCliente(*this, QStringLiteral("Échantillonnage et spectre"), LargeurZone, HauteurZone);
 
     CreerMenus();
     CreerGraphe();

@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QFrame>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -17,6 +18,7 @@
 #include <QProxyStyle>
 #include <QStyle>
 #include <QStyleOption>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -95,6 +97,20 @@ std::optional<TitreGraphe> TitreDuGraphe(const QLineEdit &titre, const QWidget &
     if (titre.text().isEmpty() || titre.text() == TexteInitialTitre)
         return std::nullopt;
     return TexteSurGraphe(titre, titre.text(), graphe);
+}
+
+QWidget *CreerZoneCliente(QWidget &fenetre, const QString &titre, int largeurTwips, int hauteurTwips)
+{
+    fenetre.setWindowTitle(titre);
+    fenetre.setWindowIcon(QIcon(QStringLiteral(":/images/icone.png")));
+    auto *disposition = new QVBoxLayout(&fenetre);
+    disposition->setContentsMargins(0, 0, 0, 0);
+    disposition->setSpacing(0);
+    disposition->setSizeConstraint(QLayout::SetFixedSize);
+    auto *zone = new QWidget(&fenetre);
+    zone->setFixedSize(TailleTwips(largeurTwips, hauteurTwips));
+    disposition->addWidget(zone);
+    return zone;
 }
 
 QLineEdit *CreerCaseFigure(QWidget *cadre, const QString &nom, const QString &legende, double x, double y,

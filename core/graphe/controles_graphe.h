@@ -33,6 +33,10 @@ std::optional<TitreGraphe> TitreDuGraphe(const QLineEdit &titre, const QWidget &
 // A text laid over the graph where a widget of the window stands, as a
 // picture of the graph carries it.
 TitreGraphe TexteSurGraphe(const QWidget &zone, const QString &texte, const QWidget &graphe);
+// The frame of a graph window: its title and icon, and the client zone of
+// the given size in twips, the window held at that size under its menu bar.
+QWidget *CreerZoneCliente(QWidget &fenetre, const QString &titre, int largeurTwips, int hauteurTwips);
+
 // A figure under a graph: its caption "Label<nom>" above its read-only box
 // "Text<nom>", at (x, y) in the frame and of the given width, in twips.
 QLineEdit *CreerCaseFigure(QWidget *cadre, const QString &nom, const QString &legende, double x, double y,
