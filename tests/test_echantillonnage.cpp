@@ -1,5 +1,6 @@
 #include "core/mesure/conversions.h"
 #include "core/mesure/echantillonnage.h"
+#include "core/mesure/releve_echantillons.h"
 
 #include <QTest>
 #include <algorithm>
@@ -117,6 +118,8 @@ private slots:
     void cadenceLotsEnRetard();
     void cadenceRetardsCroissants();
     void cadenceOublierAvant();
+    void releve_data();
+    void releve();
     void enregistrementsLimites_data();
     void enregistrementsLimites();
     void sinusAFeSurDeux_data();
@@ -556,6 +559,39 @@ void TestEchantillonnage::cadenceOublierAvant()
     cadence.Noter(300, 3000000000);
     cadence.OublierAvant(200);
     QCOMPARE(*cadence.LecturesParSeconde(), 50.0);
+}
+
+void TestEchantillonnage::releve_data()
+{
+    QTest::addColumn<int>("taille");
+    QTest::addColumn<int>("pas");
+    QTest::addColumn<int>("lues");
+    QTest::newRow("toutes, pas encore plein") << 8 << 1 << 5;
+    QTest::newRow("toutes, juste plein") << 8 << 1 << 8;
+    QTest::newRow("toutes, au-delà") << 8 << 1 << 21;
+    QTest::newRow("1 sur 4, au-delà") << 8 << 4 << 50;
+    QTest::newRow("1 sur 32, une seule") << 4 << 32 << 1;
+}
+
+// The record keeps the readings of rank 0, k, 2k…, the latest N of them,
+// and knows the rank of the oldest, where the rate's count begins.
+void TestEchantillonnage::releve()
+{
+    QFETCH(int, taille);
+    QFETCH(int, pas);
+    QFETCH(int, lues);
+    ReleveEchantillons releve(static_cast<std::size_t>(taille), pas);
+    for (int rang = 0; rang < lues; ++rang)
+        releve.Lire(rang);
+    std::vector<int> gardees;
+    for (int rang = 0; rang < lues; rang += pas)
+        gardees.push_back(rang);
+    if (gardees.size() > static_cast<std::size_t>(taille))
+        gardees.erase(gardees.begin(), gardees.end() - taille);
+    QCOMPARE(releve.Lectures(), gardees);
+    QCOMPARE(releve.Complet(), gardees.size() == static_cast<std::size_t>(taille));
+    QCOMPARE(releve.LecturesVues(), std::int64_t(lues));
+    QCOMPARE(releve.RangPremiereGardee(), std::int64_t(gardees.front()));
 }
 
 void TestEchantillonnage::enregistrementsLimites_data()

@@ -6,17 +6,16 @@
 
 ReleveEchantillons::ReleveEchantillons(std::size_t taille, int pas) : m_taille(taille), m_pas(pas) {}
 
-bool ReleveEchantillons::Lire(int lecture)
+void ReleveEchantillons::Lire(int lecture)
 {
     const std::int64_t rang = m_vues++;
     if (rang % m_pas != 0)
-        return false;
+        return;
     m_gardees.push_back(lecture);
     if (m_gardees.size() > m_taille) {
         m_gardees.pop_front();
         m_rangPremiere += m_pas;
     }
-    return true;
 }
 
 std::vector<double> Tensions(const std::vector<int> &lectures, int nbBits)

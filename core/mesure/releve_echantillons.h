@@ -17,11 +17,9 @@ class ReleveEchantillons {
 public:
     ReleveEchantillons(std::size_t taille, int pas);
 
-    // One reading of the stream; true when it is kept.
-    bool Lire(int lecture);
+    // One reading of the stream, kept when its rank is a multiple of k.
+    void Lire(int lecture);
     bool Complet() const { return m_gardees.size() == m_taille; }
-    std::size_t Taille() const { return m_taille; }
-    int Pas() const { return m_pas; }
     // The readings kept, oldest first.
     std::vector<int> Lectures() const { return {m_gardees.begin(), m_gardees.end()}; }
     // Readings of the stream seen so far, and the rank among them of the
