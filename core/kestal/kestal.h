@@ -1,7 +1,8 @@
 #pragma once
 
-// Room core/kestal: the program's shared module, the one link to the box and
-// the dispatcher of what it receives. It names no window.
+// Room core/kestal: the program's shared module, the one link to the box,
+// the dispatcher of what it receives and the watch a measurement keeps on
+// the readings (surveillance_lectures.h). It names no window.
 
 class PortSerie;
 
