@@ -55,15 +55,60 @@ std::optional<Sinus> AjusterDepuisLeSpectre(const std::vector<double> &echantill
     return AjusterSinus(echantillons, fe, pic->frequence);
 }
 
-// The effective number of bits of a record whose converter has the given
-// quantum, from the fitted sine and the rms of what it leaves.
-double Enob(const std::vector<double> &echantillons, double fe, double quantum)
+struct Dynamique {
+    double sinadDb = 0;
+    double bitsEffectifs = 0;
+};
+
+// The SINAD and the effective number of bits of a record read by an n-bit
+// converter of the given quantum, from the fitted sine and the rms of what
+// it leaves.
+std::optional<Dynamique> MesurerDynamique(const std::vector<double> &echantillons, double fe, int nbBits,
+                                          double quantum)
 {
     const std::optional<Sinus> sinus = AjusterDepuisLeSpectre(echantillons, fe);
     if (!sinus)
-        return 0;
-    const double erreur = ValeurEfficace(Residus(echantillons, fe, *sinus, quantum));
-    return BitsEffectifs(SinadDb(sinus->amplitude / quantum, erreur));
+        return std::nullopt;
+    const double erreur = ValeurEfficace(Residus(echantillons, fe, *sinus, 1));
+    return Dynamique{SinadDb(sinus->amplitude, erreur), BitsEffectifs(nbBits, erreur, quantum)};
+}
+
+// Half the input's range: a sine of that amplitude around its middle is a
+// full-scale one.
+constexpr double DemiEchelle = PleineEchelleEntree / 2;
+
+// The rows of both quantisers: 8, 6 and 4 bits, a full-scale sine and one
+// of 1 V around the middle, at 47.3 Hz, which is no simple fraction of fe.
+// A full-scale sine's error spreads evenly over the step: n within 0.05 bit.
+// A 1 V sine crosses fewer steps, at 4 bits barely six, and its error is
+// less even: n within 0.2 bit.
+void AjouterLignesDynamique(const QList<int> &tailles)
+{
+    QTest::addColumn<int>("nbBits");
+    QTest::addColumn<int>("taille");
+    QTest::addColumn<double>("amplitude");
+    QTest::addColumn<double>("tolerance");
+    for (const int taille : tailles) {
+        for (const int nbBits : {8, 6, 4}) {
+            QTest::addRow("%d bits, pleine echelle, %d", nbBits, taille) << nbBits << taille << DemiEchelle << 0.05;
+            QTest::addRow("%d bits, 1 V, %d", nbBits, taille) << nbBits << taille << 1.0 << 0.2;
+        }
+    }
+}
+
+// The effective bits are the converter's: n for a full-scale sine and for a
+// small one alike. The SINAD is the signal's: a sine of amplitude A shows
+// 20 log(A / A pleine échelle) below the ideal 6.02 n + 1.76 dB, 8 dB for
+// 1 V against 2.5 V.
+void VerifierDynamique(const std::vector<double> &echantillons, int nbBits, double quantum, double amplitude,
+                       double tolerance)
+{
+    const std::optional<Dynamique> dynamique = MesurerDynamique(echantillons, Fe, nbBits, quantum);
+    QVERIFY(dynamique);
+    const QString detail = QStringLiteral("ENOB %1, SINAD %2 dB").arg(dynamique->bitsEffectifs).arg(dynamique->sinadDb);
+    QVERIFY2(std::abs(dynamique->bitsEffectifs - nbBits) <= tolerance, qPrintable(detail));
+    const double sinadAttendu = SinadIdealDb(nbBits) + 20 * std::log10(amplitude / DemiEchelle);
+    QVERIFY2(std::abs(dynamique->sinadDb - sinadAttendu) <= 6.02 * tolerance + 0.05, qPrintable(detail));
 }
 
 std::vector<double> Alternance(int n, double amplitude, double phase)
@@ -127,6 +172,8 @@ private slots:
     void ajustementConstant();
     void decibelsVolt_data();
     void decibelsVolt();
+    void spectreEnDecibelsVolt_data();
+    void spectreEnDecibelsVolt();
 };
 
 void TestEchantillonnage::sinusSurUnRang_data()
@@ -349,52 +396,52 @@ void TestEchantillonnage::formulesDuConvertisseurIdeal_data()
 
 // A full-scale sine, 2^n quanta from peak to peak, against the rms error of
 // the ideal quantiser: the SINAD of the ideal converter, and n bits back.
+// Each doubling of the error costs a bit, whatever the sine; at full scale
+// the bits are those the SINAD gives, (SINAD − 1.76) / 6.02.
 void TestEchantillonnage::formulesDuConvertisseurIdeal()
 {
     QFETCH(int, nbBits);
     const double quantum = 0.01;
-    const double sinad = SinadDb(std::ldexp(quantum, nbBits - 1), ErreurQuantificationIdeale(quantum));
+    const double pleineEchelle = std::ldexp(quantum, nbBits - 1);
+    const double ideale = ErreurQuantificationIdeale(quantum);
+    QCOMPARE(ideale, quantum / std::sqrt(12.0));
+    const double sinad = SinadDb(pleineEchelle, ideale);
     QVERIFY2(std::abs(sinad - SinadIdealDb(nbBits)) <= 0.01 * nbBits, qPrintable(QString::number(sinad)));
-    QVERIFY(std::abs(BitsEffectifs(sinad) - nbBits) <= 0.002 * nbBits);
-    QCOMPARE(BitsEffectifs(SinadIdealDb(nbBits)), double(nbBits));
-    QCOMPARE(ErreurQuantificationIdeale(quantum), quantum / std::sqrt(12.0));
+    QCOMPARE(BitsEffectifs(nbBits, ideale, quantum), double(nbBits));
+    for (const double facteur : {0.5, 1.0, 2.0, 4.0, 10.0}) {
+        const double bits = BitsEffectifs(nbBits, facteur * ideale, quantum);
+        QVERIFY2(std::abs(bits - (nbBits - std::log2(facteur))) <= 1e-12, qPrintable(QString::number(bits)));
+        const double selonSinad = (SinadDb(pleineEchelle, facteur * ideale) - 1.76) / 6.02;
+        QVERIFY2(std::abs(bits - selonSinad) <= 0.002 * nbBits, qPrintable(QString::number(selonSinad)));
+    }
     // The sine's rms value as its error: 0 dB.
     QVERIFY(std::abs(SinadDb(2.0, std::sqrt(2.0))) <= 1e-12);
 }
 
 void TestEchantillonnage::bitsEffectifsQuantification_data()
 {
-    QTest::addColumn<int>("nbBits");
-    QTest::newRow("8 bits") << 8;
-    QTest::newRow("6 bits") << 6;
-    QTest::newRow("4 bits") << 4;
+    AjouterLignesDynamique({1024, 4096});
 }
 
-// An ideal n-bit converter over 0..5 V reads a full-scale sine whose
-// frequency is no simple fraction of fe, so that its error spreads evenly.
+// An ideal n-bit converter over 0..5 V, 2^n steps of q = 5 V / 2^n, each
+// read at its middle.
 void TestEchantillonnage::bitsEffectifsQuantification()
 {
     QFETCH(int, nbBits);
+    QFETCH(int, taille);
+    QFETCH(double, amplitude);
+    QFETCH(double, tolerance);
     const int codes = 1 << nbBits;
     const double quantum = PleineEchelleEntree / codes;
-    std::vector<double> echantillons = Sinusoide(4096, Fe, 47.3, PleineEchelleEntree / 2, 0.3, PleineEchelleEntree / 2);
+    std::vector<double> echantillons = Sinusoide(taille, Fe, 47.3, amplitude, 0.3, DemiEchelle);
     for (double &e : echantillons)
         e = (std::min(std::floor(e / quantum), codes - 1.0) + 0.5) * quantum;
-
-    const std::optional<Sinus> sinus = AjusterDepuisLeSpectre(echantillons, Fe);
-    QVERIFY(sinus);
-    const double erreur = ValeurEfficace(Residus(echantillons, Fe, *sinus, quantum));
-    QVERIFY2(std::abs(erreur / ErreurQuantificationIdeale(1) - 1) <= 0.05, qPrintable(QString::number(erreur)));
-    const double enob = Enob(echantillons, Fe, quantum);
-    QVERIFY2(std::abs(enob - nbBits) <= 0.2, qPrintable(QString::number(enob)));
+    VerifierDynamique(echantillons, nbBits, quantum, amplitude, tolerance);
 }
 
 void TestEchantillonnage::bitsEffectifsMasque_data()
 {
-    QTest::addColumn<int>("nbBits");
-    QTest::newRow("8 bits, sans masque") << 8;
-    QTest::newRow("6 bits") << 6;
-    QTest::newRow("4 bits") << 4;
+    AjouterLignesDynamique({1024, 4096});
 }
 
 // The program's windows read n bits as the top n bits of the 8-bit code: a
@@ -403,15 +450,15 @@ void TestEchantillonnage::bitsEffectifsMasque_data()
 void TestEchantillonnage::bitsEffectifsMasque()
 {
     QFETCH(int, nbBits);
-    const std::vector<double> entree =
-        Sinusoide(4096, Fe, 47.3, PleineEchelleEntree / 2, -0.9, PleineEchelleEntree / 2);
+    QFETCH(int, taille);
+    QFETCH(double, amplitude);
+    QFETCH(double, tolerance);
     std::vector<double> lues;
-    for (double volts : entree) {
+    for (double volts : Sinusoide(taille, Fe, 47.3, amplitude, -0.9, DemiEchelle)) {
         const long code = std::clamp(std::lround(volts * CodesParVoltEntree), 0L, long(CodeMax));
         lues.push_back(VoltsEntree(code & MasqueResolution(nbBits)));
     }
-    const double enob = Enob(lues, Fe, VoltsEntree(PasResolution(nbBits)));
-    QVERIFY2(std::abs(enob - nbBits) <= 0.2, qPrintable(QString::number(enob)));
+    VerifierDynamique(lues, nbBits, VoltsEntree(PasResolution(nbBits)), amplitude, tolerance);
 }
 
 void TestEchantillonnage::valeurEfficace()
@@ -688,6 +735,7 @@ void TestEchantillonnage::ajustementConstant()
     }
 }
 
+// Peak amplitudes, as the spectrum gives them, against 1 V rms.
 void TestEchantillonnage::decibelsVolt_data()
 {
     QTest::addColumn<double>("amplitude");
@@ -696,16 +744,41 @@ void TestEchantillonnage::decibelsVolt_data()
     QTest::newRow("negative") << -1.0 << PlancherDecibels;
     QTest::newRow("NaN") << std::nan("") << PlancherDecibels;
     QTest::newRow("sous le plancher") << 1e-6 << PlancherDecibels;
-    QTest::newRow("1 V") << 1.0 << 0.0;
-    QTest::newRow("0,1 V") << 0.1 << -20.0;
-    QTest::newRow("10 V") << 10.0 << 20.0;
+    QTest::newRow("1 V efficace") << std::sqrt(2.0) << 0.0;
+    QTest::newRow("1 V crete") << 1.0 << -3.0103;
+    QTest::newRow("0,1 V efficace") << 0.1 * std::sqrt(2.0) << -20.0;
+    QTest::newRow("10 V efficaces") << 10 * std::sqrt(2.0) << 20.0;
+    QTest::newRow("pleine echelle, 2,5 V crete") << 2.5 << 4.9485;
+    QTest::newRow("un pas a 8 bits, 19,6 mV crete") << Lsb << -37.1617;
 }
 
 void TestEchantillonnage::decibelsVolt()
 {
     QFETCH(double, amplitude);
     QFETCH(double, decibels);
-    QCOMPARE(DecibelsVolt(amplitude), decibels);
+    const double lus = DecibelsVolt(amplitude);
+    QVERIFY2(std::abs(lus - decibels) <= 1e-4, qPrintable(QString::number(lus, 'f', 6)));
+}
+
+void TestEchantillonnage::spectreEnDecibelsVolt_data()
+{
+    QTest::addColumn<double>("frequence");
+    QTest::addColumn<double>("tolerance");
+    QTest::newRow("sur un rang") << 100 * Fe / 1024 << 1e-9;
+    // Between bins the peak's amplitude is refined to within 1 %: 0.09 dB.
+    QTest::newRow("47,3 Hz") << 47.3 << 0.09;
+}
+
+// A 1 V rms sine around 2.5 V: its peak reads 0 dBV on the spectrum.
+void TestEchantillonnage::spectreEnDecibelsVolt()
+{
+    QFETCH(double, frequence);
+    QFETCH(double, tolerance);
+    const std::optional<Pic> pic =
+        PicPrincipal(SpectreAmplitude(Sinusoide(1024, Fe, frequence, std::sqrt(2.0), 0.4, 2.5), Fe));
+    QVERIFY(pic);
+    const double decibels = DecibelsVolt(pic->amplitude);
+    QVERIFY2(std::abs(decibels) <= tolerance, qPrintable(QString::number(decibels, 'f', 6)));
 }
 
 QTEST_APPLESS_MAIN(TestEchantillonnage)

@@ -217,11 +217,6 @@ double SinadDb(double amplitude, double erreurEfficace)
     return 20 * std::log10(amplitude / std::sqrt(2.0) / erreurEfficace);
 }
 
-double BitsEffectifs(double sinadDb)
-{
-    return (sinadDb - 1.76) / 6.02;
-}
-
 double SinadIdealDb(int nbBits)
 {
     return 6.02 * nbBits + 1.76;
@@ -230,6 +225,16 @@ double SinadIdealDb(int nbBits)
 double ErreurQuantificationIdeale(double quantum)
 {
     return quantum / std::sqrt(12.0);
+}
+
+double BitsEffectifs(int nbBits, double erreurEfficace, double quantum)
+{
+    return nbBits - std::log2(erreurEfficace / ErreurQuantificationIdeale(quantum));
+}
+
+double BitsEffectifs(double sinadDb)
+{
+    return (sinadDb - 1.76) / 6.02;
 }
 
 double FrequenceApparente(double f, double fe)
@@ -241,7 +246,7 @@ double DecibelsVolt(double amplitude)
 {
     if (!(amplitude > 0))
         return PlancherDecibels;
-    return std::max(PlancherDecibels, 20 * std::log10(amplitude));
+    return std::max(PlancherDecibels, 20 * std::log10(amplitude / std::sqrt(2.0)));
 }
 
 void Cadence::Noter(std::int64_t nombreLectures, std::int64_t instantNs)

@@ -54,19 +54,31 @@ std::vector<double> Residus(const std::vector<double> &echantillons, double fe, 
 double ValeurEfficace(const std::vector<double> &valeurs);
 
 // Signal to noise and distortion of a sine of the given amplitude whose
-// residue has the given rms value, in dB; the effective number of bits it
-// gives, (SINAD − 1.76) / 6.02; and what an ideal n-bit converter gives.
+// residue has the given rms value, in dB, as measured: the same converter
+// gives a smaller sine a lower SINAD.
 double SinadDb(double amplitude, double erreurEfficace);
-double BitsEffectifs(double sinadDb);
+// 6.02 n + 1.76 dB, the SINAD of an ideal n-bit converter reading a
+// full-scale sine.
 double SinadIdealDb(int nbBits);
 // q/√12, the rms error of an ideal converter of quantum q.
 double ErreurQuantificationIdeale(double quantum);
+// The effective number of bits of an n-bit converter of quantum q whose
+// residue has the given rms value, as IEEE 1241 defines it:
+// n − log₂(erreur / (q/√12)). It compares the error with the ideal
+// converter's, whatever the sine's amplitude; for a full-scale sine it is
+// (SINAD − 1.76) / 6.02.
+double BitsEffectifs(int nbBits, double erreurEfficace, double quantum);
+// (SINAD − 1.76) / 6.02, the bits a full-scale sine of that SINAD shows: a
+// smaller sine reads low here, not on the figure above.
+double BitsEffectifs(double sinadDb);
 
 // The frequency a sine of frequency f shows once sampled at fe:
 // |f − round(f / fe) · fe|, in 0..fe/2.
 double FrequenceApparente(double f, double fe);
 
-// An amplitude in decibels relative to one volt, with a floor for zero.
+// The level of a sine of the given peak amplitude in dBV, decibels relative
+// to 1 V rms: 20 log₁₀(amplitude / √2 / 1 V), with a floor for zero. A 1 V rms
+// sine, 1.414 V peak, reads 0 dBV.
 double DecibelsVolt(double amplitude);
 constexpr double PlancherDecibels = -100;
 
