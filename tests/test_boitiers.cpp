@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -240,6 +241,42 @@ private slots:
         QCOMPARE(MemeSuite(a, b), memes);
     }
 
+    // A sine of 1 V around 2.5 V, 960 readings, some 47 periods at
+    // phases spread over the whole period: the readings reach its peak and
+    // its trough to a step or two, and their mean is its centre.
+    void sinusAmplitudeCentre_data()
+    {
+        QTest::addColumn<QString>("programme");
+        for (const Programme &programme : Programmes())
+            QTest::newRow(qPrintable(programme.nom)) << programme.chemin;
+    }
+
+    void sinusAmplitudeCentre()
+    {
+        QFETCH(QString, programme);
+        ProcessusBoitier boitier(programme, {"--entree", "sinus:47.3,amplitude=1,centre=2.5"});
+        auto port = OuvrirPortBoitier(boitier.Esclave());
+        QVERIFY(port);
+        constexpr int N = 960;
+        const QByteArray lectures = LireLectures(*port, N);
+        QCOMPARE(lectures.size(), N);
+        const auto volts = [](char lecture) { return static_cast<quint8>(lecture) * 5.0 / 255.0; };
+        double somme = 0.0;
+        double plusPetite = 5.0;
+        double plusGrande = 0.0;
+        for (const char lecture : lectures) {
+            somme += volts(lecture);
+            plusPetite = std::min(plusPetite, volts(lecture));
+            plusGrande = std::max(plusGrande, volts(lecture));
+        }
+        const QString detail =
+            QStringLiteral("%1 V to %2 V, mean %3 V").arg(plusPetite).arg(plusGrande).arg(somme / N);
+        constexpr double DeuxPas = 2 * 5.0 / 255.0;
+        QVERIFY2(std::abs(plusPetite - 1.5) <= DeuxPas, qPrintable(detail));
+        QVERIFY2(std::abs(plusGrande - 3.5) <= DeuxPas, qPrintable(detail));
+        QVERIFY2(std::abs(somme / N - 2.5) <= DeuxPas, qPrintable(detail));
+    }
+
     void optionsRefusees_data()
     {
         QTest::addColumn<QString>("programme");
@@ -262,6 +299,12 @@ private slots:
             {"sortie illisible", {"--sortie", "x"}, "--sortie"},
             {"graine negative", {"--graine", "-1"}, "--graine"},
             {"graine trop grande", {"--graine", "4294967296"}, "--graine"},
+            // The sine's levels: what was wrong is told, with the decimal point.
+            {"amplitude au-dela de 5 V", {"--entree", "sinus:47.3,amplitude=6"}, "A and C in volts from 0 to 5"},
+            {"centre negatif", {"--entree", "sinus:47.3,centre=-1"}, "A and C in volts from 0 to 5"},
+            {"virgule decimale", {"--entree", "sinus:47.3,amplitude=1,5"}, "with a decimal point"},
+            {"amplitude deux fois", {"--entree", "sinus:47.3,amplitude=1,amplitude=2"}, "each at most once"},
+            {"amplitude d'un carre", {"--entree", "carre:5,amplitude=1"}, "sinus:F[,amplitude=A][,centre=C]"},
         };
         for (const Programme &programme : Programmes()) {
             for (const Cas &c : cas)
@@ -301,7 +344,8 @@ private slots:
         QCOMPARE(processus.exitCode(), 0);
         const QString aide = QString::fromLocal8Bit(processus.readAllStandardOutput());
         for (const QString &attendu : {QStringLiteral("--latence <ms>"), QStringLiteral("--graine <n>"),
-                                       QStringLiteral("--sortie <value>"), QStringLiteral("boucle:bruit=S")})
+                                       QStringLiteral("--sortie <value>"), QStringLiteral("boucle:bruit=S"),
+                                       QStringLiteral("sinus:F,amplitude=A,centre=C")})
             QVERIFY2(aide.contains(attendu), qPrintable(attendu + QStringLiteral(" in:\n") + aide));
     }
 };

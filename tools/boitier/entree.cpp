@@ -38,6 +38,33 @@ std::optional<Entree::Forme> FormeSignal(const QString &nom)
     return std::nullopt;
 }
 
+// ",amplitude=A" and ",centre=C" after a sine's frequency, each at most once,
+// in volts of the input.
+bool LireNiveauxSinus(const QStringList &champs, Entree &entree)
+{
+    bool amplitudeLue = false;
+    bool centreLu = false;
+    for (const QString &champ : champs) {
+        const QStringList cleValeur = champ.split(u'=');
+        if (cleValeur.size() != 2)
+            return false;
+        bool ok = false;
+        const double volts = cleValeur[1].toDouble(&ok);
+        if (!ok || !std::isfinite(volts) || volts < 0.0 || volts > PleineEchelleVolts)
+            return false;
+        if (cleValeur[0] == u"amplitude" && !amplitudeLue) {
+            entree.amplitudeVolts = volts;
+            amplitudeLue = true;
+        } else if (cleValeur[0] == u"centre" && !centreLu) {
+            entree.centreVolts = volts;
+            centreLu = true;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::optional<PannesBoucle> LirePannes(const QString &texte)
 {
     PannesBoucle pannes;
@@ -118,10 +145,14 @@ std::optional<Entree> LireEntree(const QString &texte)
         return Entree{Entree::Forme::Fixe, *valeur, 0.0, {}};
     }
     const auto forme = FormeSignal(champs[0]);
-    const auto frequence = LireFrequence(champs[1]);
+    QStringList parametres = champs[1].split(u',');
+    const auto frequence = LireFrequence(parametres.takeFirst());
     if (!forme || !frequence)
         return std::nullopt;
-    return Entree{*forme, 0, *frequence, {}};
+    Entree entree{*forme, 0, *frequence, {}};
+    if (!parametres.isEmpty() && (*forme != Entree::Forme::Sinus || !LireNiveauxSinus(parametres, entree)))
+        return std::nullopt;
+    return entree;
 }
 
 std::uint8_t Lecture(const Entree &entree, std::uint8_t valeurCna,
@@ -133,8 +164,10 @@ std::uint8_t Lecture(const Entree &entree, std::uint8_t valeurCna,
         return LectureBoucle(entree.pannes, valeurCna, bruit);
     case Entree::Forme::Fixe:
         return static_cast<std::uint8_t>(entree.valeurFixe);
-    case Entree::Forme::Sinus:
-        return Octet(Pleine / 2 * (1.0 + std::sin(2.0 * M_PI * phase)));
+    case Entree::Forme::Sinus: {
+        const double volts = entree.centreVolts + entree.amplitudeVolts * std::sin(2.0 * M_PI * phase);
+        return Octet(std::clamp(volts * Pleine / PleineEchelleVolts, 0.0, Pleine));
+    }
     case Entree::Forme::Carre:
         return phase < 0.5 ? 255 : 0;
     case Entree::Forme::Triangle:

@@ -31,6 +31,9 @@ private:
     std::normal_distribution<double> m_loi;
 };
 
+// The ADC's input range, 0 to this many volts, read 0 to 255.
+constexpr double PleineEchelleVolts = 5.0;
+
 // What the box's ADC input is wired to.
 struct Entree {
     enum class Forme { Boucle, Fixe, Sinus, Carre, Triangle };
@@ -39,16 +42,23 @@ struct Entree {
     int valeurFixe = 0;
     double frequenceHz = 0.0;
     PannesBoucle pannes;
+    // The sine's swing either side of its centre, in volts of the input: by
+    // default the whole range.
+    double amplitudeVolts = PleineEchelleVolts / 2;
+    double centreVolts = PleineEchelleVolts / 2;
 };
 
 // "boucle", "boucle:" followed by faults separated by commas ("decalage=D",
 // D in -255..255; "gain=G", G above 0; "manquant=C", C in 1..255; "bruit=S",
 // S at least 0), "fixe:N" (0..255), "sinus:F", "carre:F" or "triangle:F" (F
-// in Hz, above 0); nothing when the text is none of these.
+// in Hz, above 0); the sine's F may be followed by ",amplitude=A" and
+// ",centre=C", each once, in volts from 0 to 5. Nothing when the text is
+// none of these.
 std::optional<Entree> LireEntree(const QString &texte);
 
 // The ADC reading at the given time since start. The loop feeds the 0..10 V
 // DAC through a divide-by-two into the 0..5 V ADC, so it reads the DAC code,
 // as its faults change it, clipped to 0..255; its noise is drawn from bruit.
+// A sine that leaves 0..5 V is clipped there, as the converter saturates.
 std::uint8_t Lecture(const Entree &entree, std::uint8_t valeurCna,
                      std::chrono::nanoseconds depuisDebut, Bruit &bruit);

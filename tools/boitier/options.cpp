@@ -20,7 +20,9 @@ const QCommandLineOption OptionEntree(
     QStringLiteral("entree"),
     QStringLiteral("Analog input: boucle (DAC looped back, reading = DAC value), fixe:N "
                    "(N in 0..255), sinus:F, carre:F or triangle:F (F in Hz, full 0..255 "
-                   "swing). Default: boucle. Faults of the loop, combinable with commas: "
+                   "swing). sinus:F,amplitude=A,centre=C: a sine of A volts either side of C "
+                   "volts of the 0..5 V input (A and C in 0..5, each 2.5 when left out), "
+                   "clipped to 0..5 V. Default: boucle. Faults of the loop, combinable with commas: "
                    "boucle:decalage=D (D LSB added), boucle:gain=G (reading = round(G x "
                    "value)), boucle:manquant=C (C never read, C-1 instead), boucle:bruit=S "
                    "(Gaussian noise of S LSB rms added before rounding); readings clipped to "
@@ -41,7 +43,9 @@ const QCommandLineOption OptionEntreeEmulee(
     QStringLiteral("entree"),
     QStringLiteral("Voltage on ADC0: boucle (the 0..10 V DAC output through a divide-by-two), "
                    "fixe:N (N x 5/255 V, which reads N, N in 0..255), sinus:F, carre:F or "
-                   "triangle:F (F in Hz, 0..5 V). Default: boucle. Faults of the loop, "
+                   "triangle:F (F in Hz, 0..5 V). sinus:F,amplitude=A,centre=C: a sine of A "
+                   "volts either side of C volts (A and C in 0..5, each 2.5 when left out), "
+                   "clipped to 0..5 V. Default: boucle. Faults of the loop, "
                    "combinable with commas: boucle:decalage=D, boucle:gain=G, "
                    "boucle:manquant=C, boucle:bruit=S: the voltage that reads as the simulator "
                    "reads, drawn afresh for each conversion when noisy."),
@@ -117,6 +121,18 @@ void Decrire(QCommandLineParser &analyseur, Programme programme)
                           OptionSilence, OptionLatence, OptionGraine, OptionSortie});
 }
 
+// What --entree takes, told for the kind of input the text names.
+QString EntreeAttendue(const QString &texte)
+{
+    if (texte.startsWith(u"sinus:"))
+        return QStringLiteral("sinus:F, then optionally ,amplitude=A and ,centre=C (F > 0 Hz; A and C in "
+                              "volts from 0 to 5, with a decimal point, each at most once; the sine is "
+                              "clipped to 0..5 V)");
+    return QStringLiteral("boucle, boucle:decalage=D,gain=G,manquant=C,bruit=S (-255..255, > 0, 1..255, "
+                          ">= 0), fixe:N (0..255), sinus:F[,amplitude=A][,centre=C] (A and C in 0..5 V), "
+                          "carre:F or triangle:F (F > 0 Hz)");
+}
+
 int LireEntier(const QCommandLineParser &analyseur, const QCommandLineOption &option,
                int minimum, int maximum)
 {
@@ -164,11 +180,8 @@ Options LireOptions(const QStringList &arguments, Programme programme)
     const QString texteEntree = analyseur.value(OptionEntree);
     const auto entree = LireEntree(texteEntree);
     if (!entree)
-        QuitterSurErreur(QStringLiteral("invalid --entree '%1': expected boucle, "
-                                        "boucle:decalage=D,gain=G,manquant=C,bruit=S (-255..255, "
-                                        "> 0, 1..255, >= 0), fixe:N (0..255), sinus:F, carre:F or "
-                                        "triangle:F (F > 0 Hz).")
-                             .arg(texteEntree));
+        QuitterSurErreur(
+            QStringLiteral("invalid --entree '%1': expected %2.").arg(texteEntree, EntreeAttendue(texteEntree)));
     options.entree = *entree;
     options.latence = std::chrono::milliseconds(LireEntier(analyseur, OptionLatence, 0, LatenceMaxMs));
     options.graine = LireGraine(analyseur);
