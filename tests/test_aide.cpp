@@ -248,6 +248,13 @@ void TestAide::document_texteFrancais_data()
         QStringLiteral("|200 − 240| = 40 Hz"), QStringLiteral("6,02 n + 1,76 dB"), QStringLiteral("q/√12"),
         QStringLiteral("(SINAD − 1,76) / 6,02"), QStringLiteral("offset 2,5 V et amplitude 2,5 V"),
         QStringLiteral("Séquence de travaux pratiques"),
+        // The effective bits as the converter's figure, the SINAD as the
+        // signal's, the spectrum's dB referred to 1 V rms, and the box's
+        // smaller sine
+        QStringLiteral("ENOB = n − log2(erreur efficace / (q/√12))"),
+        QStringLiteral("Une petite sinusoïde : un SINAD plus bas, le même ENOB."),
+        QStringLiteral("en dBV, des décibels rapportés à 1 V efficace"),
+        QStringLiteral("--entree sinus:47.3,amplitude=1,centre=2.5"),
     };
     for (const QString &phrase : phrases)
         QTest::newRow(qPrintable(phrase)) << phrase;
