@@ -1,3 +1,4 @@
+#include "core/dialogues/exportation.h"
 #include "core/graphe/enregistrement_dessin.h"
 #include "core/graphe/fichier_graphe.h"
 #include "core/graphe/graphe_pdf.h"
@@ -15,6 +16,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -136,6 +138,7 @@ private slots:
     void pdf_vectorielALaTailleImprimee();
     void formatParExtension_data();
     void formatParExtension();
+    void formatsOfferts_tousEcrits();
     void ecritureImpossible_data();
     void ecritureImpossible();
 
@@ -307,6 +310,22 @@ void TestGrapheImage::formatParExtension()
                                  : *lu == FormatImage::Pdf ? QByteArray("%PDF")
                                                            : QByteArray("<?xml");
     QVERIFY(contenu.startsWith(signature));
+}
+
+// What the save dialog offers is exactly what is written: each kind it lists
+// makes its own file, and a build without one does not offer it.
+void TestGrapheImage::formatsOfferts_tousEcrits()
+{
+    const EnregistrementDessin dessin = Dessin();
+    QSet<int> formats;
+    for (const FiltreFichier &filtre : FiltresGraphique()) {
+        const std::optional<FormatImage> format = FormatDuFichier(QStringLiteral("/tmp/graphique.") + filtre.extension);
+        QVERIFY2(format, qPrintable(filtre.extension));
+        formats.insert(int(*format));
+        QVERIFY2(!ContenuGraphe(*format, Source(dessin)).isEmpty(), qPrintable(filtre.extension));
+    }
+    QCOMPARE(formats.size(), FiltresGraphique().size());
+    QCOMPARE(formats, (QSet<int>{int(FormatImage::Png), int(FormatImage::Svg), int(FormatImage::Pdf)}));
 }
 
 namespace {
