@@ -2,6 +2,7 @@
 
 #include "core/dialogues/exportation.h"
 #include "core/dialogues/twips.h"
+#include "core/fichiers/nom_fichier.h"
 #include "core/fichiers/tableau_mesures.h"
 #include "core/graphe/controles_graphe.h"
 #include "core/graphe/fichier_graphe.h"
@@ -15,15 +16,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-
-namespace {
-
-QString NomGraphique(const QDateTime &debut)
-{
-    return debut.toString(QStringLiteral("'graphique-'yyyy-MM-dd-HH'h'mm'.png'"));
-}
-
-} // namespace
 
 void FenetreAcquis::CreerBoutonEnregistrer(const BandeauGraphe &bandeau)
 {
@@ -81,9 +73,9 @@ SourceGraphe FenetreAcquis::Graphique()
 
 void FenetreAcquis::EnregistrerGraphique_Click()
 {
-    const QString chemin = DemanderCheminEnregistrement(this, QStringLiteral("Enregistrer le graphique"),
-                                                        NomGraphique(m_mesures.Reglages().debut),
-                                                        FiltresGraphique());
+    const QString nom = NomFichierDate(QStringLiteral("graphique"), m_mesures.Reglages().debut, QStringLiteral("png"));
+    const QString chemin =
+        DemanderCheminEnregistrement(this, QStringLiteral("Enregistrer le graphique"), nom, FiltresGraphique());
     if (!chemin.isEmpty())
         EnregistrerGraphiqueSous(chemin);
 }

@@ -5,6 +5,7 @@
 #include "core/etat/etat_commun.h"
 #include "core/fichiers/ecriture_signal.h"
 #include "core/fichiers/lecture_signal.h"
+#include "core/fichiers/nom_fichier.h"
 
 #include <QDateTime>
 
@@ -34,7 +35,7 @@ void FenetreCna::EnregistrerSignal_Click()
 {
     const QString chemin = DemanderCheminEnregistrement(
         this, QStringLiteral("Enregistrer le signal"),
-        QDateTime::currentDateTime().toString(QStringLiteral("'signal-'yyyy-MM-dd-HH'h'mm'.csv'")),
+        NomFichierDate(QStringLiteral("signal"), QDateTime::currentDateTime(), QStringLiteral("csv")),
         {{QStringLiteral("Signal"), QStringLiteral("csv")}});
     if (!chemin.isEmpty())
         EnregistrerFichierSignal(chemin);

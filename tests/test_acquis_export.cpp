@@ -1,4 +1,5 @@
 #include "acquisition/fenetre_acquis.h"
+#include "core/dialogues/exportation.h"
 #include "core/dialogues/fenetre_msg.h"
 #include "core/etat/etat_commun.h"
 #include "core/fichiers/tableau_mesures.h"
@@ -12,6 +13,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLabel>
@@ -133,10 +135,12 @@ private slots:
     void enregistrerMesures_impossible();
     void remplacement_data();
     void remplacement();
+    void nomDejaPris_pasPropose();
     void dossierRetenu_entreFenetres();
     void copierMesures();
     void enregistrerGraphique_data();
     void enregistrerGraphique();
+    void enregistrerGraphique_formatDuFiltre();
     void copierGraphique_titre_data();
     void copierGraphique_titre();
     void generateur_copierLeGraphique();
@@ -400,7 +404,7 @@ void TestAcquisExport::reglagePendantLaMesure_releveRecommence()
         static_cast<QDialog *>(dialogue)->accept();
     });
     f.EnregistrerMesures->trigger();
-    QCOMPARE(nomPropose, reglages.debut.toString(QStringLiteral("'mesures-'yyyy-MM-dd-HH'h'mm'.csv'")));
+    QCOMPARE(nomPropose, NomFichierMesures(reglages.debut));
 
     // The file holds the 60 points since the change, t from 0, at the new
     // resolution. Ticks by hand come microseconds apart: rows may share a t.
@@ -482,7 +486,7 @@ void TestAcquisExport::enregistrerMesures_dialogue()
     QCOMPARE(dossierPropose,
              premier ? QDir(m_maison.path()).filePath(QStringLiteral("Documents")) : m_dossier.path());
     QCOMPARE(nomPropose, NomFichierMesures(f.Mesures().Reglages().debut));
-    const QRegularExpression forme(QStringLiteral("^mesures-\\d{4}-\\d\\d-\\d\\d-\\d\\dh\\d\\d\\.csv$"));
+    const QRegularExpression forme(QStringLiteral("^mesures-\\d{4}-\\d\\d-\\d\\d-\\d\\dh\\d\\dm\\d\\d\\.csv$"));
     QVERIFY(forme.match(nomPropose).hasMatch());
     const QByteArray contenu = Lire(m_dossier.filePath(enregistre));
     QCOMPARE(contenu, TexteMesures(f.Mesures(), FormatFichier()).toUtf8());
@@ -567,6 +571,44 @@ void TestAcquisExport::remplacement()
     QCOMPARE(resteOuvert, !remplace);
     QCOMPARE(Lire(chemin), remplace ? TexteMesures(f.Mesures(), FormatFichier()).toUtf8() : ancien);
     QCOMPARE(QDir(dossier.path()).entryList(QDir::Files), QStringList{"essai.csv"});
+}
+
+// The same run saved again, as a second run within the same second would
+// be: the dialog never offers the name of a file already there.
+void TestAcquisExport::nomDejaPris_pasPropose()
+{
+    FenetreAcquis &f = F();
+    f.h1->trigger();
+    f.BoutonMesure_Click();
+    Echantillonner(5);
+    f.BoutonAnnulStop_Click();
+    QTemporaryDir dossier;
+    QVERIFY(dossier.isValid());
+    RetenirDossier(dossier.filePath(QStringLiteral("dernier.csv")));
+
+    QStringList proposes;
+    for (int i = 0; i < 3; ++i) {
+        QuandModal([&](QWidget *modal) {
+            auto *dialogue = qobject_cast<QFileDialog *>(modal);
+            if (!dialogue)
+                return;
+            const QString propose = dialogue->selectedFiles().value(0);
+            proposes << QFileInfo(propose).fileName();
+            // A name taken would ask about replacing: not this time.
+            if (QFileInfo::exists(propose))
+                dialogue->reject();
+            else
+                static_cast<QDialog *>(dialogue)->accept();
+        });
+        f.EnregistrerMesures->trigger();
+    }
+    const QString nom = NomFichierMesures(f.Mesures().Reglages().debut);
+    const QString base = nom.chopped(QStringLiteral(".csv").size());
+    QCOMPARE(proposes, (QStringList{nom, base + QStringLiteral(" (2).csv"), base + QStringLiteral(" (3).csv")}));
+    QStringList enregistres = QDir(dossier.path()).entryList(QDir::Files);
+    std::sort(enregistres.begin(), enregistres.end());
+    std::sort(proposes.begin(), proposes.end());
+    QCOMPARE(enregistres, proposes);
 }
 
 // The generator's open dialog starts where the acquisition's last file went.
@@ -682,6 +724,42 @@ void TestAcquisExport::enregistrerGraphique()
     f.EnregistrerGraphique->trigger();
     QVERIFY(nomPropose.startsWith(QStringLiteral("graphique-")) && nomPropose.endsWith(QStringLiteral(".png")));
     QVERIFY(Lire(m_dossier.filePath(enregistre)).startsWith(signature));
+}
+
+// The kind chosen in the dialog's list after a name was typed: the name
+// takes its extension, and the file its format.
+void TestAcquisExport::enregistrerGraphique_formatDuFiltre()
+{
+    FenetreAcquis &f = F();
+    f.h1->trigger();
+    f.BoutonMesure_Click();
+    Echantillonner(50);
+    f.BoutonAnnulStop_Click();
+    QTemporaryDir dossier;
+    QVERIFY(dossier.isValid());
+    RetenirDossier(dossier.filePath(QStringLiteral("dernier.png")));
+    QString filtre;
+    QuandModal([&](QWidget *modal) {
+        auto *dialogue = qobject_cast<QFileDialog *>(modal);
+        auto *nom = modal->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        auto *liste = modal->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+        if (!dialogue || !nom || !liste) {
+            modal->close();
+            return;
+        }
+        nom->clear();
+        QTest::keyClicks(nom, QStringLiteral("courbe.png"));
+        liste->setFocus();
+        QTest::keyClick(liste, Qt::Key_End);
+        filtre = dialogue->selectedNameFilter();
+        QTest::keyClick(nom, Qt::Key_Return);
+        if (dialogue->isVisible())
+            dialogue->reject();
+    });
+    f.EnregistrerGraphique->trigger();
+    QCOMPARE(filtre, QStringLiteral("Document PDF (*.pdf)"));
+    QCOMPARE(QDir(dossier.path()).entryList(QDir::Files), QStringList{QStringLiteral("courbe.pdf")});
+    QVERIFY(Lire(dossier.filePath(QStringLiteral("courbe.pdf"))).startsWith("%PDF"));
 }
 
 void TestAcquisExport::copierGraphique_titre_data()

@@ -231,7 +231,7 @@ void TestAide::document_texteFrancais_data()
         QStringLiteral("mivor-flasher /dev/ttyACM0"),
         QStringLiteral("11,0592 MHz"), QStringLiteral("mivor-boitier-avr"), QStringLiteral("--micrologiciel"),
         // Using the measurements elsewhere, and waveforms kept in files
-        QStringLiteral("Enregistrer ou copier les mesures"), QStringLiteral("mesures-AAAA-MM-JJ-HHhMM.csv"),
+        QStringLiteral("Enregistrer ou copier les mesures"), QStringLiteral("mesures-AAAA-MM-JJ-HHhMMmSS.csv"),
         QStringLiteral("Regressi"), QStringLiteral("LibreOffice Calc"),
         QStringLiteral("sep=\";\", decimal=\",\", skiprows=[1]"), QStringLiteral("Ouvrir un signal..."),
         QStringLiteral("Enregistrer le signal..."), QStringLiteral("Ligne 7 : « 256 » est hors de 0 à 255."),

@@ -284,6 +284,13 @@ void TestAttribution::attribuerCom2_auClavier_lecturesArrivent()
     QVERIFY(m_ligne2.Ecrire(QByteArray(1, char(123))));
     QTRY_COMPARE(EtatCommun.ValeurEntree, 123);
     QTRY_COMPARE(Menu().TextDecimAn->text(), QStringLiteral("123"));
+    // A switch to another box sends it nothing, the window's 0 at its first
+    // reading included: the next byte it gets is the next one sent.
+    QVERIFY(m_ligne2.Ecrire(QByteArray(1, char(124))));
+    QTRY_COMPARE(EtatCommun.ValeurEntree, 124);
+    EtatCommun.ValeurSortie = 67;
+    Menu().Conversion();
+    QCOMPARE(m_ligne2.LireJusqua('\x43'), QByteArray(1, '\x43'));
 }
 
 void TestAttribution::portCourantReattribue_rouvert()
@@ -297,10 +304,13 @@ void TestAttribution::portCourantReattribue_rouvert()
     QVERIFY(Menu().MSComm1.EstOuvert());
     QVERIFY(m_ligne3.Ecrire(QByteArray(1, char(45))));
     QTRY_COMPARE(EtatCommun.ValeurEntree, 45);
-    // The new line's first reading brings it the window's output value, 0.
-    QCOMPARE(m_ligne3.Lire(1), QByteArray(1, '\0'));
+    // The port now opens another box: its first reading brings it nothing,
+    // and the old line is no longer heard.
     QVERIFY(m_ligne2.Ecrire(QByteArray(1, char(99))));
-    QCOMPARE(m_ligne3.LireDisponible(), QByteArray());
+    EtatCommun.ValeurSortie = 68;
+    Menu().Conversion();
+    QCOMPARE(m_ligne3.LireJusqua('\x44'), QByteArray(1, '\x44'));
+    QCOMPARE(m_ligne2.LireDisponible(), QByteArray());
     QCOMPARE(EtatCommun.ValeurEntree, 45);
 }
 

@@ -1,20 +1,26 @@
+#include "core/dialogues/exportation.h"
 #include "core/graphe/enregistrement_dessin.h"
 #include "core/graphe/fichier_graphe.h"
 #include "core/graphe/graphe_pdf.h"
 #include "core/graphe/graphe_png.h"
 #include "core/graphe/graphe_svg.h"
 #include "core/graphe/impression.h"
+#include "support/modal.h"
 #include "support/pdf.h"
+#include "support/sans_droits.h"
 
+#include <QDir>
 #include <QFile>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <unistd.h>
 
 
 namespace {
@@ -132,6 +138,9 @@ private slots:
     void pdf_vectorielALaTailleImprimee();
     void formatParExtension_data();
     void formatParExtension();
+    void formatsOfferts_tousEcrits();
+    void ecritureImpossible_data();
+    void ecritureImpossible();
 
 private:
     QTemporaryDir m_dossier;
@@ -301,6 +310,122 @@ void TestGrapheImage::formatParExtension()
                                  : *lu == FormatImage::Pdf ? QByteArray("%PDF")
                                                            : QByteArray("<?xml");
     QVERIFY(contenu.startsWith(signature));
+}
+
+// What the save dialog offers is exactly what is written: each kind it lists
+// makes its own file, and a build without one does not offer it.
+void TestGrapheImage::formatsOfferts_tousEcrits()
+{
+    const EnregistrementDessin dessin = Dessin();
+    QSet<int> formats;
+    for (const FiltreFichier &filtre : FiltresGraphique()) {
+        const std::optional<FormatImage> format = FormatDuFichier(QStringLiteral("/tmp/graphique.") + filtre.extension);
+        QVERIFY2(format, qPrintable(filtre.extension));
+        formats.insert(int(*format));
+        QVERIFY2(!ContenuGraphe(*format, Source(dessin)).isEmpty(), qPrintable(filtre.extension));
+    }
+    QCOMPARE(formats.size(), FiltresGraphique().size());
+    QCOMPARE(formats, (QSet<int>{int(FormatImage::Png), int(FormatImage::Svg), int(FormatImage::Pdf)}));
+}
+
+namespace {
+
+enum Obstacle { AucunObstacle, DossierSansDroit, DossierQuiEstUnFichier, ImageVide };
+
+QStringList Contenu(const QString &dossier)
+{
+    return QDir(dossier).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+}
+
+} // namespace
+
+void TestGrapheImage::ecritureImpossible_data()
+{
+    QTest::addColumn<QString>("nom");
+    QTest::addColumn<int>("obstacle");
+    QTest::addColumn<bool>("ancienFichier");
+    QTest::addColumn<QString>("message");
+
+    const QString refuse = QStringLiteral("Fichier non enregistré : Mivor n'enregistre pas les images %1, "
+                                          "seulement en .png, .svg ou .pdf.");
+    QTest::newRow("folder without write permission")
+        << "graphique.png" << int(DossierSansDroit) << false
+        << QStringLiteral("Fichier non enregistré : écriture refusée.");
+    QTest::newRow("folder that is a file") << "graphique.png" << int(DossierQuiEstUnFichier) << false
+                                           << QStringLiteral("Fichier non enregistré : le dossier n'existe pas.");
+    QTest::newRow("PNG not made") << "graphique.png" << int(ImageVide) << false
+                                  << QStringLiteral("Fichier non enregistré : l'image n'a pas pu être produite.");
+    QTest::newRow("PNG not made, over a file") << "graphique.png" << int(ImageVide) << true
+                                               << QStringLiteral("Fichier non enregistré : l'image n'a pas pu être "
+                                                                 "produite.");
+    QTest::newRow("jpg") << "graphique.jpg" << int(AucunObstacle) << false << refuse.arg(QStringLiteral("en .jpg"));
+    QTest::newRow("JPEG over a file") << "graphique.JPEG" << int(AucunObstacle) << true
+                                      << refuse.arg(QStringLiteral("en .JPEG"));
+    QTest::newRow("no extension") << "graphique" << int(AucunObstacle) << false
+                                  << refuse.arg(QStringLiteral("sans extension"));
+}
+
+// A picture that cannot be written says so in the program's message for a
+// file not saved, reports no success and leaves no file behind: a file that
+// was there stays byte for byte.
+void TestGrapheImage::ecritureImpossible()
+{
+    QFETCH(QString, nom);
+    QFETCH(int, obstacle);
+    QFETCH(bool, ancienFichier);
+    QFETCH(QString, message);
+
+    // Root writes whatever a folder's mode says: an account that may not
+    // runs this row.
+    if (obstacle == DossierSansDroit && ::geteuid() == 0) {
+        QString sortie;
+        const QString ligne = QString::fromUtf8(QTest::currentDataTag());
+        const int code = RelancerSansDroits({QStringLiteral("ecritureImpossible:") + ligne}, sortie);
+        QVERIFY2(code == 0, qPrintable(sortie));
+        QVERIFY2(sortie.contains(QStringLiteral("PASS   : TestGrapheImage::ecritureImpossible(%1)").arg(ligne)),
+                 qPrintable(sortie));
+        return;
+    }
+
+    QTemporaryDir racine;
+    QVERIFY(racine.isValid());
+    const QString dossier = racine.filePath(QStringLiteral("graphiques"));
+    if (obstacle == DossierQuiEstUnFichier) {
+        QFile fichier(dossier);
+        QVERIFY(fichier.open(QIODevice::WriteOnly) && fichier.write("pas un dossier") > 0);
+    } else {
+        QVERIFY(QDir().mkdir(dossier));
+    }
+    const QString chemin = dossier + u'/' + nom;
+    const QByteArray ancien("ancien\x89PNG", 10);
+    if (ancienFichier) {
+        QFile fichier(chemin);
+        QVERIFY(fichier.open(QIODevice::WriteOnly) && fichier.write(ancien) == ancien.size());
+    }
+    const QStringList avant = Contenu(dossier);
+    if (obstacle == DossierSansDroit)
+        QVERIFY(QFile::setPermissions(dossier, QFile::ReadOwner | QFile::ExeOwner));
+
+    const EnregistrementDessin dessin = Dessin();
+    SourceGraphe source = Source(dessin);
+    if (obstacle == ImageVide)
+        source.taille = QSize();
+    bool reussi = true;
+    {
+        TemoinMessages temoin;
+        reussi = EcrireGraphique(chemin, source);
+        QCOMPARE(temoin.Titres(), QStringList{QStringLiteral("Message d'erreur")});
+        QCOMPARE(temoin.Textes(), QStringList{message});
+    }
+    QFile::setPermissions(dossier, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QVERIFY(!reussi);
+    QCOMPARE(Contenu(dossier), avant);
+    if (ancienFichier) {
+        QFile fichier(chemin);
+        QVERIFY(fichier.open(QIODevice::ReadOnly));
+        QCOMPARE(fichier.readAll(), ancien);
+    }
+    QCOMPARE(Contenu(racine.path()), QStringList{QStringLiteral("graphiques")});
 }
 
 QTEST_MAIN(TestGrapheImage)

@@ -406,11 +406,11 @@ void TestPannes::salveUnMegaoctet_chaqueOctetTraite()
     QCOMPARE(horsSequence, 0);
     QCOMPARE(EtatCommun.ValeurEntree, static_cast<int>(static_cast<quint8>(salve.back())));
     QCOMPARE(Menu().TextDecimAn->text(), QString::number(static_cast<quint8>(salve.back())));
-    // Only the output value went back, restored at the first reading after
-    // the opening: then the next byte sent.
+    // Nothing went back, not even the output value: Com2 opened another box
+    // than Com1's. The next byte it gets is the next one sent.
     EtatCommun.ValeurSortie = 42;
     Menu().Conversion();
-    QCOMPARE(ligne.LireJusqua('\x2a'), QByteArray("\0\x2a", 2));
+    QCOMPARE(ligne.LireJusqua('\x2a'), QByteArray(1, '\x2a'));
     if (MemoireMesurable) {
         const qint64 croissance = MemoireResidenteMax() - memoireAvant;
         QVERIFY2(croissance < 8 * 1024 * 1024,

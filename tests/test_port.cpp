@@ -45,9 +45,14 @@ private slots:
     void textesErreur_entiers();
     void envoiPortFerme_octetPerdu();
     void entreeDansMsg_agitCommeOK();
+    void peripheriqueRetrouve_data();
+    void peripheriqueRetrouve();
+    void reouverture_sortieRetablieSurLeMemeBoitier_data();
+    void reouverture_sortieRetablieSurLeMemeBoitier();
 
 private:
     PseudoTerminal m_boitier;
+    PseudoTerminal m_autreBoitier;
 };
 
 void TestPort::initTestCase()
@@ -206,6 +211,94 @@ void TestPort::entreeDansMsg_agitCommeOK()
     });
     Menu().Apropos_Click();
     QVERIFY(ferme);
+}
+
+void TestPort::peripheriqueRetrouve_data()
+{
+    QTest::addColumn<int>("portAvant");
+    QTest::addColumn<QString>("cheminAvant");
+    QTest::addColumn<int>("port");
+    QTest::addColumn<QString>("chemin");
+    QTest::addColumn<bool>("retrouve");
+
+    const QString usb0 = QStringLiteral("/dev/ttyUSB0");
+    const QString usb1 = QStringLiteral("/dev/ttyUSB1");
+    QTest::newRow("same port, same device") << 1 << usb0 << 1 << usb0 << true;
+    QTest::newRow("Com3 chosen again") << 3 << QStringLiteral("/dev/ttyS2") << 3 << QStringLiteral("/dev/ttyS2")
+                                       << true;
+    QTest::newRow("another port, another device") << 1 << usb0 << 2 << usb1 << false;
+    QTest::newRow("port assigned elsewhere") << 2 << usb0 << 2 << usb1 << false;
+    QTest::newRow("another port, same device") << 1 << usb0 << 2 << usb0 << false;
+    QTest::newRow("nothing opened before") << 0 << QString() << 1 << usb0 << false;
+}
+
+void TestPort::peripheriqueRetrouve()
+{
+    QFETCH(int, portAvant);
+    QFETCH(QString, cheminAvant);
+    QFETCH(int, port);
+    QFETCH(QString, chemin);
+    QFETCH(bool, retrouve);
+    QCOMPARE(RetrouveLePeripherique({portAvant, cheminAvant}, {port, chemin}), retrouve);
+}
+
+void TestPort::reouverture_sortieRetablieSurLeMemeBoitier_data()
+{
+    QTest::addColumn<int>("portAvant");
+    QTest::addColumn<bool>("boitierAvant");
+    QTest::addColumn<int>("port");
+    QTest::addColumn<bool>("boitier");
+    QTest::addColumn<QByteArray>("retabli");
+
+    // boitier: true for the first box, false for the other one.
+    QTest::newRow("Com1 chosen again") << 1 << true << 1 << true << QByteArray(1, '\x4d');
+    QTest::newRow("switch from Com1 to Com2") << 1 << true << 2 << false << QByteArray();
+    QTest::newRow("switch back from Com2 to Com1") << 2 << false << 1 << true << QByteArray();
+    QTest::newRow("Com1 assigned elsewhere") << 1 << true << 1 << false << QByteArray();
+}
+
+// The box answering after an opening gets the window's value only when the
+// port opened the device it had open; after a switch the next byte it gets
+// is the next one sent.
+void TestPort::reouverture_sortieRetablieSurLeMemeBoitier()
+{
+    QFETCH(int, portAvant);
+    QFETCH(bool, boitierAvant);
+    QFETCH(int, port);
+    QFETCH(bool, boitier);
+    QFETCH(QByteArray, retabli);
+    QVERIFY(m_autreBoitier.EstPret());
+    const QByteArray ancienCom1 = qgetenv("MIVOR_COM1");
+    const auto choisir = [&](int numero, bool premier) {
+        PseudoTerminal &ligne = premier ? m_boitier : m_autreBoitier;
+        qputenv(qPrintable(QStringLiteral("MIVOR_COM%1").arg(numero)), QFile::encodeName(ligne.CheminEsclave()));
+        QAction *items[] = {Menu().COM1, Menu().COM2};
+        items[numero - 1]->trigger();
+        return &ligne;
+    };
+
+    PseudoTerminal *avant = choisir(portAvant, boitierAvant);
+    QVERIFY(Menu().MSComm1.EstOuvert());
+    EtatCommun.ValeurSortie = 77;
+    Menu().Conversion();
+    QVERIFY(avant->LireJusqua('\x4d').endsWith('\x4d'));
+
+    PseudoTerminal *ligne = choisir(port, boitier);
+    QVERIFY(Menu().MSComm1.EstOuvert());
+    QVERIFY(ligne->Ecrire(QByteArray(1, char(31))));
+    QTRY_COMPARE(EtatCommun.ValeurEntree, 31);
+    QVERIFY(ligne->Ecrire(QByteArray(1, char(32))));
+    QTRY_COMPARE(EtatCommun.ValeurEntree, 32);
+    // The value at the first reading or nothing, nothing at the second: then
+    // the byte sent next.
+    QTest::mouseClick(Menu().FrameTextBit[7], Qt::LeftButton);
+    QCOMPARE(EtatCommun.ValeurSortie, 77 + 128);
+    QCOMPARE(ligne->LireJusqua('\xcd'), retabli + QByteArray(1, '\xcd'));
+
+    qputenv("MIVOR_COM1", ancienCom1);
+    qputenv("MIVOR_COM2", "/nonexistent/mivor-com2");
+    Menu().COM1->trigger();
+    QVERIFY(Menu().MSComm1.EstOuvert());
 }
 
 QTEST_MAIN(TestPort)

@@ -108,9 +108,9 @@ void TestTableauMesures::troisPoints_uneLigneChacun()
 void TestTableauMesures::nomDuFichier()
 {
     QCOMPARE(NomFichierMesures(QDateTime(QDate(2026, 3, 7), QTime(9, 5, 59))),
-             QStringLiteral("mesures-2026-03-07-09h05.csv"));
+             QStringLiteral("mesures-2026-03-07-09h05m59.csv"));
     QCOMPARE(NomFichierMesures(QDateTime(QDate(2026, 12, 13), QTime(17, 42))),
-             QStringLiteral("mesures-2026-12-13-17h42.csv"));
+             QStringLiteral("mesures-2026-12-13-17h42m00.csv"));
 }
 
 void TestTableauMesures::ecriture_octetsExacts()

@@ -2,6 +2,7 @@
 
 #include "core/dialogues/fenetre_msg.h"
 #include "core/fichiers/ecriture_fichier.h"
+#include "core/fichiers/nom_fichier.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -77,7 +78,8 @@ QString DemanderCheminEnregistrement(QWidget *parent, const QString &titre, cons
     QStringList textes;
     for (const FiltreFichier &filtre : filtres)
         textes << TexteFiltre(filtre);
-    DialogueEnregistrement dialogue(parent, titre, DossierFichiers());
+    const QDir dossier(DossierFichiers());
+    DialogueEnregistrement dialogue(parent, titre, dossier.path());
     // Qt's own dialog everywhere: a native one closes before the question.
     dialogue.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
     dialogue.setAcceptMode(QFileDialog::AcceptSave);
@@ -87,7 +89,10 @@ QString DemanderCheminEnregistrement(QWidget *parent, const QString &titre, cons
     };
     QObject::connect(&dialogue, &QFileDialog::filterSelected, &dialogue, suffixeDuFiltre);
     suffixeDuFiltre(textes.value(0));
-    dialogue.selectFile(nomPropose);
+    dialogue.selectFile(NomLibre(nomPropose, [&](const QString &nom) {
+        const QFileInfo fichier(dossier.filePath(nom));
+        return fichier.exists() || fichier.isSymLink();
+    }));
     if (dialogue.exec() != QDialog::Accepted)
         return {};
     const QString chemin = dialogue.selectedFiles().value(0);
@@ -133,8 +138,13 @@ bool EcrireOuSignaler(const QString &chemin, const QByteArray &contenu)
     QString raison;
     if (EcrireFichier(chemin, contenu, raison))
         return true;
-    SignalerErreur(QStringLiteral("Fichier non enregistré : %1.").arg(raison));
+    SignalerNonEnregistre(raison);
     return false;
+}
+
+void SignalerNonEnregistre(const QString &raison)
+{
+    SignalerErreur(QStringLiteral("Fichier non enregistré : %1.").arg(raison));
 }
 
 void CopierTexte(const QString &texte)

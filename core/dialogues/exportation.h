@@ -19,9 +19,10 @@ const QList<FiltreFichier> &FiltresMesures();
 const QList<FiltreFichier> &FiltresGraphique();
 
 // Asks where to save, in the folder of the last file chosen (the user's
-// documents at first), with the name proposed. A name without an extension
-// gets that of the kind chosen before the dialog checks it, so that replacing
-// any existing file asks first. Empty when the user cancels.
+// documents at first), with the name proposed, or the first free one after
+// it (NomLibre) when a file there has it. A name without an extension gets
+// that of the kind chosen before the dialog checks it, so that replacing any
+// existing file asks first. Empty when the user cancels.
 QString DemanderCheminEnregistrement(QWidget *parent, const QString &titre, const QString &nomPropose,
                                      const QList<FiltreFichier> &filtres);
 
@@ -38,6 +39,8 @@ void RetenirDossier(const QString &chemin);
 // message window, and false comes back. What the window holds stays there, to
 // be saved under another name.
 bool EcrireOuSignaler(const QString &chemin, const QByteArray &contenu);
+// The message every file not saved gives, with the reason in a few words.
+void SignalerNonEnregistre(const QString &raison);
 
 void CopierTexte(const QString &texte);
 void CopierImage(const QImage &image);

@@ -1,5 +1,6 @@
 #include "core/fichiers/tableau_caracteristique.h"
 
+#include "core/fichiers/nom_fichier.h"
 #include "core/mesure/conversions.h"
 
 namespace {
@@ -34,5 +35,5 @@ QString TexteCaracteristique(const std::vector<PointCaracteristique> &points, co
 
 QString NomFichierCaracteristique(const QDateTime &debut, const QString &extension)
 {
-    return debut.toString(QStringLiteral("'caracteristique-'yyyy-MM-dd-HH'h'mm'.'")) + extension;
+    return NomFichierDate(QStringLiteral("caracteristique"), debut, extension);
 }

@@ -14,6 +14,6 @@
 QStringList LignesCaracteristique(const std::vector<PointCaracteristique> &points, const FormatTableau &format);
 QString TexteCaracteristique(const std::vector<PointCaracteristique> &points, const FormatTableau &format);
 
-// "caracteristique-AAAA-MM-JJ-HHhMM" and the extension, after the start of
+// "caracteristique-AAAA-MM-JJ-HHhMMmSS" and the extension, after the start of
 // the sweep.
 QString NomFichierCaracteristique(const QDateTime &debut, const QString &extension);

@@ -1,5 +1,6 @@
 #include "core/fichiers/tableau_echantillonnage.h"
 
+#include "core/fichiers/nom_fichier.h"
 #include "core/mesure/conversions.h"
 
 namespace {
@@ -11,11 +12,6 @@ constexpr int DecimalesTension = 3;
 // tenth of a millivolt of an 8-bit converter's noise floor.
 constexpr int DecimalesFrequence = 3;
 constexpr int DecimalesAmplitude = 5;
-
-QString Date(const QDateTime &debut)
-{
-    return debut.toString(QStringLiteral("yyyy-MM-dd-HH'h'mm"));
-}
 
 } // namespace
 
@@ -59,10 +55,10 @@ QString TexteSpectre(const Spectre &spectre, const FormatTableau &format)
 
 QString NomFichierEchantillons(const QDateTime &debut, const QString &extension)
 {
-    return QStringLiteral("echantillons-") + Date(debut) + u'.' + extension;
+    return NomFichierDate(QStringLiteral("echantillons"), debut, extension);
 }
 
 QString NomFichierSpectre(const QDateTime &debut)
 {
-    return QStringLiteral("spectre-") + Date(debut) + QStringLiteral(".csv");
+    return NomFichierDate(QStringLiteral("spectre"), debut, QStringLiteral("csv"));
 }

@@ -17,7 +17,7 @@ QString TexteEchantillons(const AnalyseEchantillons &analyse, const FormatTablea
 QStringList LignesSpectre(const Spectre &spectre, const FormatTableau &format);
 QString TexteSpectre(const Spectre &spectre, const FormatTableau &format);
 
-// "echantillons-AAAA-MM-JJ-HHhMM" or "spectre-…" and the extension, after the
+// "echantillons-AAAA-MM-JJ-HHhMMmSS" or "spectre-…" and the extension, after the
 // start of the record.
 QString NomFichierEchantillons(const QDateTime &debut, const QString &extension);
 QString NomFichierSpectre(const QDateTime &debut);

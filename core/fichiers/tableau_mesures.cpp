@@ -1,5 +1,6 @@
 #include "core/fichiers/tableau_mesures.h"
 
+#include "core/fichiers/nom_fichier.h"
 #include "core/mesure/conversions.h"
 
 namespace {
@@ -34,5 +35,5 @@ QString TexteMesures(const MesuresAcquis &mesures, const FormatTableau &format)
 
 QString NomFichierMesures(const QDateTime &debut)
 {
-    return debut.toString(QStringLiteral("'mesures-'yyyy-MM-dd-HH'h'mm'.csv'"));
+    return NomFichierDate(QStringLiteral("mesures"), debut, QStringLiteral("csv"));
 }

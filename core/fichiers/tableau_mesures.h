@@ -14,5 +14,5 @@
 QStringList LignesMesures(const MesuresAcquis &mesures, const FormatTableau &format);
 QString TexteMesures(const MesuresAcquis &mesures, const FormatTableau &format);
 
-// "mesures-AAAA-MM-JJ-HHhMM.csv", after the start of the run.
+// "mesures-AAAA-MM-JJ-HHhMMmSS.csv", after the start of the run.
 QString NomFichierMesures(const QDateTime &debut);

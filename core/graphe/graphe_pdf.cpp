@@ -24,6 +24,8 @@ QByteArray PdfGraphe(const SourceGraphe &source)
         pdf.setPageSize(QPageSize(source.TaillePouces(), QPageSize::Inch, QString(), QPageSize::ExactMatch));
         pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
         QPainter peintre(&pdf);
+        if (!peintre.isActive())
+            return {};
         peintre.setWindow(QRect(QPoint(), source.taille));
         PeindreGraphe(peintre, source);
     }

@@ -5,5 +5,5 @@
 #include <QByteArray>
 
 // The graph in PDF, one page of its printed size: lines, points and texts as
-// vectors.
+// vectors. Empty when it could not be drawn.
 QByteArray PdfGraphe(const SourceGraphe &source);

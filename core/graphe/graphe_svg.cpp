@@ -16,6 +16,8 @@ QByteArray SvgGraphe(const SourceGraphe &source)
     // The document's physical size is the printed one.
     svg.setResolution(static_cast<int>(std::lround(1.0 / source.poucesParPixel)));
     QPainter peintre(&svg);
+    if (!peintre.isActive())
+        return {};
     PeindreGraphe(peintre, source);
     peintre.end();
     return octets;

@@ -27,13 +27,13 @@ void AfficherErreur(const QString &fin)
     SignalerErreur(EtatCommun.NomPort + QStringLiteral("  ") + fin);
 }
 
-// A box that restarts as its port opens (Uno-class boards) comes back with
-// its DAC at rest, and loses what was sent while it started: once it
-// answers, it gets the last value sent since the opening (a sweep or a
-// playback may have begun), else the one the window shows, 0 included, as a
-// box that kept its power across an unplug still holds its old output. A 0
-// already sent needs no repeat: a box that kept it has it, one that
-// restarted rests at 0.
+// The device the port had open, opened again: a box that restarts as its
+// port opens (Uno-class boards) comes back with its DAC at rest, and loses
+// what was sent while it started. Once it answers, it gets the last value
+// sent since the opening (a sweep or a playback may have begun), else the
+// one the window shows, 0 included, as a box that kept its power across an
+// unplug still holds its old output. A 0 already sent needs no repeat: a box
+// that kept it has it, one that restarted rests at 0.
 void RetablirSortie()
 {
     const std::optional<quint8> envoye = Liaison().DernierOctetEcrit();
@@ -66,7 +66,7 @@ PortSerie &Liaison()
         s_liaison = new PortSerie;
         qAddPostRoutine(LibererLiaison);
         QObject::connect(s_liaison, &PortSerie::OnComm, &Receptions(), &Reception::Recevoir);
-        QObject::connect(s_liaison, &PortSerie::PremiereLecture, RetablirSortie);
+        QObject::connect(s_liaison, &PortSerie::SortieARetablir, RetablirSortie);
         // Shown from the event loop, not from inside the port's error report.
         QObject::connect(s_liaison, &PortSerie::Deconnecte, s_liaison, SignalerDeconnexion,
                          Qt::QueuedConnection);

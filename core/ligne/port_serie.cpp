@@ -33,6 +33,12 @@ int CodeErreur(LigneSerie::Ouverture ouverture)
 
 } // namespace
 
+bool RetrouveLePeripherique(const OuverturePeripherique &precedente, const OuverturePeripherique &ouverture)
+{
+    return !precedente.chemin.isEmpty() && precedente.chemin == ouverture.chemin
+           && precedente.numeroPort == ouverture.numeroPort;
+}
+
 PortSerie::PortSerie(QObject *parent) : QObject(parent)
 {
     connect(&m_ligne, &LigneSerie::Recu, this, &PortSerie::Recevoir);
@@ -66,11 +72,12 @@ int PortSerie::OuvrirPeripherique(const QString &peripherique)
         return code;
     m_recus.clear();
     m_lecture = 0;
-    m_peripheriqueOuvert = peripherique;
+    const OuverturePeripherique ouverture{m_numeroPort, peripherique};
+    m_sortieARetablir = RetrouveLePeripherique(m_ouverture, ouverture);
+    m_ouverture = ouverture;
     m_dernierEcrit.reset();
     m_horloge.DefinirDureeOctet(m_reglages.DureeOctet());
     m_horloge.Remettre(Horloge::now());
-    m_attentePremiereLecture = true;
     return 0;
 }
 
@@ -135,9 +142,9 @@ void PortSerie::Recevoir()
     }
     m_enReception = true;
     m_recus += m_ligne.LireTout();
-    if (m_attentePremiereLecture && !m_recus.isEmpty()) {
-        m_attentePremiereLecture = false;
-        emit PremiereLecture();
+    if (m_sortieARetablir && !m_recus.isEmpty()) {
+        m_sortieARetablir = false;
+        emit SortieARetablir();
     }
     while (m_lecture < m_recus.size()) {
         const qsizetype avant = m_lecture;
@@ -165,6 +172,6 @@ void PortSerie::SurPerte()
 
 void PortSerie::ChercherRetour()
 {
-    if (LigneSerie::Present(m_peripheriqueOuvert) && OuvrirPeripherique(m_peripheriqueOuvert) == 0)
+    if (LigneSerie::Present(m_ouverture.chemin) && OuvrirPeripherique(m_ouverture.chemin) == 0)
         m_surveillance.stop();
 }

@@ -13,6 +13,19 @@
 #include <QTimer>
 #include <optional>
 
+// A device the link had open, and the port number it was opened through.
+struct OuverturePeripherique {
+    int numeroPort = 0;
+    QString chemin;
+};
+
+// Whether an opening finds again the device the link last had open, through
+// the same port: the port chosen again, a board that restarts as it is
+// opened, a cable pulled and plugged back. The box may then have lost its
+// output. Any other opening is a switch to another box, which is sent
+// nothing.
+bool RetrouveLePeripherique(const OuverturePeripherique &precedente, const OuverturePeripherique &ouverture);
+
 // The serial link to the box: a port number and line settings, one byte
 // written at a time, and one notification per byte received, the oldest first.
 // Output runs at most AvanceMax bytes ahead of what the line has carried, so
@@ -43,7 +56,7 @@ public:
     // that picks it runs.
     PeripheriqueChoisi PeripheriqueAOuvrir() const;
     // The device the link holds open; empty while closed.
-    QString PeripheriqueOuvert() const { return EstOuvert() ? m_peripheriqueOuvert : QString(); }
+    QString PeripheriqueOuvert() const { return EstOuvert() ? m_ouverture.chemin : QString(); }
     // Opens PeripheriqueAOuvrir(). 0 on success, otherwise
     // ErreurPortInexistant, ErreurPortOccupe, ErreurAccesRefuse or ErreurAutre.
     int Ouvrir();
@@ -76,9 +89,11 @@ public:
 
 signals:
     void OnComm();
-    // The first byte received since the port was opened: the box is up and
-    // listening (a board that restarts on opening has finished starting).
-    void PremiereLecture();
+    // The first byte received since the device was found again
+    // (RetrouveLePeripherique): the box is up and listening (a board that
+    // restarts on opening has finished starting), and its output is to be
+    // restored.
+    void SortieARetablir();
     // The open device vanished; the port is closed and its return watched.
     void Deconnecte();
 
@@ -91,10 +106,10 @@ private:
     LigneSerie m_ligne;
     int m_numeroPort = 1;
     ReglagesLigne m_reglages;
-    QString m_peripheriqueOuvert;
+    OuverturePeripherique m_ouverture;
     std::optional<quint8> m_dernierEcrit;
     HorlogeLigne m_horloge;
-    bool m_attentePremiereLecture = false;
+    bool m_sortieARetablir = false;
     QTimer m_surveillance;
     QByteArray m_recus;
     qsizetype m_lecture = 0;
