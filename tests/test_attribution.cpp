@@ -10,6 +10,7 @@
 #include "main_window/fenetre_menu.h"
 #include "support/modal.h"
 #include "support/pseudo_terminal.h"
+#include "support/sans_droits.h"
 
 #include <QAction>
 #include <QApplication>
@@ -144,11 +145,8 @@ QMap<QString, QString> LancerEnfant(const QString &role, const QProcessEnvironme
 {
     QMap<QString, QString> rapport;
     QTemporaryDir dossier;
-    const QString copie = dossier.filePath(QStringLiteral("enfant"));
-    const auto toutLire = QFile::ReadOwner | QFile::ExeOwner | QFile::WriteOwner | QFile::ReadGroup
-                          | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
-    if (!dossier.isValid() || !QFile::setPermissions(dossier.path(), toutLire)
-        || !QFile::copy(QCoreApplication::applicationFilePath(), copie) || !QFile::setPermissions(copie, toutLire))
+    const QString copie = CopiePourTous(dossier);
+    if (copie.isEmpty())
         return rapport;
 
     QProcess enfant;

@@ -3,16 +3,23 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
 
-int RelancerSansDroits(const QStringList &arguments, QString &sortie)
+QString CopiePourTous(const QTemporaryDir &dossier)
 {
-    QTemporaryDir dossier;
     const QString copie = dossier.filePath(QStringLiteral("enfant"));
     const auto toutLire = QFile::ReadOwner | QFile::ExeOwner | QFile::WriteOwner | QFile::ReadGroup
                           | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
     if (!dossier.isValid() || !QFile::setPermissions(dossier.path(), toutLire)
         || !QFile::copy(QCoreApplication::applicationFilePath(), copie) || !QFile::setPermissions(copie, toutLire))
+        return {};
+    return copie;
+}
+
+int RelancerSansDroits(const QStringList &arguments, QString &sortie)
+{
+    QTemporaryDir dossier;
+    const QString copie = CopiePourTous(dossier);
+    if (copie.isEmpty())
         return -1;
     QProcess enfant;
     enfant.setWorkingDirectory(dossier.path());

@@ -1,7 +1,12 @@
 #pragma once
 
 #include <QString>
+#include <QTemporaryDir>
 #include <QStringList>
+
+// A copy of this test program in dossier, which any account may enter and
+// run whatever the build folder's rights; empty when it could not be made.
+QString CopiePourTous(const QTemporaryDir &dossier);
 
 // Runs this test program again as the account nobody (setpriv), on Qt Test's
 // command line arguments ("fonction:ligne"), from a copy any account may
