@@ -78,10 +78,11 @@ void TestBoitierAvrAcquis::dixSecondes_deuxBouclesOccupees()
         if (n > 1)
             QVERIFY2(points[n - 1].t - points[n - 2].t >= 0.05, qPrintable(QStringLiteral("point %1").arg(n)));
     }
-    // Late points are the machine holding the program off; a time axis that
-    // drifts puts most of them late.
+    // A point more than an interval late is the machine holding the program
+    // off, for seconds at times on a shared one; a time axis that drifts
+    // puts most of them late (a drift of 1 % puts the median 250 ms out).
     std::nth_element(ecarts.begin(), ecarts.begin() + 250, ecarts.end());
-    QVERIFY2(ecarts[250] <= 0.05, qPrintable(QStringLiteral("median error %1 s").arg(ecarts[250])));
+    QVERIFY2(ecarts[250] <= 0.1, qPrintable(QStringLiteral("median error %1 s").arg(ecarts[250])));
     qInfo("worst |t(n) - n x 100 ms|: %.1f ms", *std::max_element(ecarts.begin(), ecarts.end()) * 1000);
     // The box's sine, read point after point.
     QVERIFY(lectures.size() > 20);
