@@ -39,6 +39,10 @@ struct BaseDeTemps {
     // Graduation ticks from one mark to the next: the slow bases keep a
     // one-minute tick and mark only some of them.
     int ticksParMarque;
+    // Points from one mark to the next; 0 at "1 s", where the platform sets
+    // the pace (see HoraireAcquis).
+    int pointsParMarque;
+    bool RythmeDeLaPlateforme() const { return pointsParMarque == 0; }
     const char *suffixe;
     const char *libelle;
     const char *unite;
@@ -46,11 +50,11 @@ struct BaseDeTemps {
 
 // In menu order: 1 s, 10 s, 1 mn, 10 mn, 1 h.
 constexpr std::array<BaseDeTemps, 5> Bases{{
-    {1000, 1, 1, "", "1 seconde", "sec"},
-    {10000, 100, 1, "0", "10 secondes", "sec"},
-    {60000, 500, 1, "", "1 minute", "min"},
-    {60000, 5000, 10, "0", "10 minutes", "min"},
-    {60000, 30000, 60, "", "1 heure", "h"},
+    {1000, 1, 1, 0, "", "1 seconde", "sec"},
+    {10000, 100, 1, 100, "0", "10 secondes", "sec"},
+    {60000, 500, 1, 120, "", "1 minute", "min"},
+    {60000, 5000, 10, 120, "0", "10 minutes", "min"},
+    {60000, 30000, 60, 120, "", "1 heure", "h"},
 }};
 
 } // namespace
@@ -136,7 +140,7 @@ void FenetreAcquis::CreerTimers()
     Timer = new QTimer(this);
     Timer->setObjectName(QStringLiteral("Timer"));
     Timer->setTimerType(Qt::PreciseTimer);
-    connect(Timer, &QTimer::timeout, this, &FenetreAcquis::Timer_Timer);
+    connect(Timer, &QTimer::timeout, this, &FenetreAcquis::TickEchantillon);
 
     TimerEchelle = new QTimer(this);
     TimerEchelle->setObjectName(QStringLiteral("TimerEchelle"));
@@ -166,7 +170,15 @@ void FenetreAcquis::Form_Load()
 
 void FenetreAcquis::AvantDechargement()
 {
+    ArreterTimers();
+}
+
+// At rest the sampling timer holds the base's interval, as the settings set
+// it; a run arms it for each point's due time.
+void FenetreAcquis::ArreterTimers()
+{
     Timer->stop();
+    Timer->setInterval(Bases[m_indexBase].echantillonMs);
     TimerEchelle->stop();
 }
 
@@ -185,6 +197,7 @@ void FenetreAcquis::AppliquerBase(std::size_t indexBase)
     CocherSeul(ItemsBase(), indexBase);
     TimerEchelle->setInterval(base.graduationMs);
     Timer->setInterval(base.echantillonMs);
+    Timer->setSingleShot(!base.RythmeDeLaPlateforme());
     m_ticksParMarque = base.ticksParMarque;
     ArmerDecompte();
     EtatCommun.SuffixeGraduationAcq = QString::fromUtf8(base.suffixe);
@@ -205,7 +218,7 @@ void FenetreAcquis::ChoisirBase(std::size_t indexBase)
 }
 
 // During a run the curve starts again at the left, and so does its record,
-// with the new settings, a new start and t from 0.
+// with the new settings, a new start, t from 0 and the marks from the first.
 void FenetreAcquis::ReglageApplique()
 {
     EcrireLigneEtat();
@@ -298,19 +311,52 @@ void FenetreAcquis::ArmerDecompte()
 
 void FenetreAcquis::CommencerReleve()
 {
+    const BaseDeTemps &base = Bases[m_indexBase];
     m_mesures.Commencer({static_cast<int>(m_indexBase), EtatCommun.LibelleBaseAcq, EtatCommun.NbBitsAcq,
                          EtatCommun.NomPort, QDateTime::currentDateTime()});
+    m_horaire.Commencer(std::chrono::milliseconds(base.echantillonMs), base.pointsParMarque);
     m_horlogeMesure.start();
+    EtatCommun.Graduation = 1;
+    ArmerDecompte();
+    // From this start on, never before it: the periodic timer's ticks then
+    // fall on the schedule.
+    Timer->stop();
+    ArmerTimer();
+    TimerEchelle->start();
+}
+
+std::chrono::nanoseconds FenetreAcquis::DepuisDebut() const
+{
+    return std::chrono::nanoseconds(m_horlogeMesure.nsecsElapsed());
+}
+
+// The slower bases arm a single shot for each point's due time, which also
+// brings late points back to the schedule. At the fastest base, a point a
+// millisecond, Qt's periodic timer keeps time finer than the whole
+// milliseconds a single shot is armed with.
+void FenetreAcquis::ArmerTimer()
+{
+    if (!Timer->isSingleShot()) {
+        if (!Timer->isActive())
+            Timer->start();
+        return;
+    }
+    const auto attente = m_horaire.AttenteAvantPoint(DepuisDebut());
+    Timer->start(static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(attente).count()));
+}
+
+// A tick that comes before the next point is due takes none: the periodic
+// timer follows a late tick at once with the next.
+void FenetreAcquis::TickEchantillon()
+{
+    if (m_horaire.AttenteAvantPoint(DepuisDebut()) == std::chrono::nanoseconds::zero())
+        Timer_Timer();
 }
 
 void FenetreAcquis::BoutonMesure_Click()
 {
     Repere();
     CommencerReleve();
-    EtatCommun.Graduation = 1;
-    ArmerDecompte();
-    Timer->start();
-    TimerEchelle->start();
     BoutonMesure->setEnabled(false);
     BoutonImprimer->setEnabled(false);
     BoutonAnnulStop->setEnabled(true);
@@ -318,15 +364,15 @@ void FenetreAcquis::BoutonMesure_Click()
 
 void FenetreAcquis::Timer_Timer()
 {
-    const double t = m_horlogeMesure.nsecsElapsed() / 1e9;
-    // Qt times a periodic tick from when the one before was due, so a late
-    // tick was followed at once by the next: two points microseconds apart.
-    // Timed from this one, the next point comes a whole interval later.
-    Timer->start();
+    const std::chrono::nanoseconds t = DepuisDebut();
+    m_horaire.PointPris(t);
+    // Armed before the drawing, which then delays no tick.
     if (EtatCommun.PositionX >= DernierX)
         TerminerMesure();
+    else
+        ArmerTimer();
     const int hauteur = EtatCommun.ValeurEntree & EtatCommun.MasqueAcq;
-    m_mesures.Ajouter({t, EtatCommun.ValeurEntree, hauteur});
+    m_mesures.Ajouter({std::chrono::duration<double>(t).count(), EtatCommun.ValeurEntree, hauteur});
     TracerEchantillon(m_mesures.Echantillons().size() - 1);
     EtatCommun.PositionX += 1;
 }
@@ -369,8 +415,7 @@ void FenetreAcquis::RelierPoints_Click()
 
 void FenetreAcquis::TerminerMesure()
 {
-    Timer->stop();
-    TimerEchelle->stop();
+    ArreterTimers();
     BoutonAnnulStop->setEnabled(false);
     BoutonMesure->setEnabled(true);
     BoutonImprimer->setEnabled(true);
@@ -383,8 +428,13 @@ void FenetreAcquis::TimerEchelle_Timer()
         --EtatCommun.DecompteAcq;
         return;
     }
-    m_marques.push_back({EtatCommun.PositionX, FormeNombre(EtatCommun.Graduation) + EtatCommun.SuffixeGraduationAcq});
-    DessinerMarque(m_marques.back());
+    // The mark stands where the schedule puts it, whichever of the two
+    // timers came first; none beyond the last point.
+    const double x = PremierX + m_horaire.PointsAvantMarque(static_cast<int>(EtatCommun.Graduation));
+    if (x <= DernierX) {
+        m_marques.push_back({x, FormeNombre(EtatCommun.Graduation) + EtatCommun.SuffixeGraduationAcq});
+        DessinerMarque(m_marques.back());
+    }
     EtatCommun.Graduation += 1;
     ArmerDecompte();
 }
@@ -400,8 +450,7 @@ void FenetreAcquis::DessinerMarque(const Marque &marque)
 
 void FenetreAcquis::BoutonAnnulStop_Click()
 {
-    Timer->stop();
-    TimerEchelle->stop();
+    ArreterTimers();
     BoutonAnnulStop->setEnabled(false);
     BoutonMesure->setEnabled(true);
     ActiverEnregistrement(!m_mesures.EstVide());

@@ -2,12 +2,14 @@
 
 #include "core/graphe/controles_graphe.h"
 #include "core/graphe/rendu_graphe.h"
+#include "core/mesure/horaire_acquis.h"
 #include "core/mesure/lecture_curseurs.h"
 #include "core/mesure/mesures_acquis.h"
 
 #include <QDialog>
 #include <QElapsedTimer>
 #include <array>
+#include <chrono>
 
 class QAction;
 class QFrame;
@@ -133,6 +135,10 @@ private:
     void ChoisirBase(std::size_t indexBase);
     void ReglageApplique();
     void CommencerReleve();
+    std::chrono::nanoseconds DepuisDebut() const;
+    void ArmerTimer();
+    void TickEchantillon();
+    void ArreterTimers();
     void EcrireLigneEtat();
     void ArmerDecompte();
     void TerminerMesure();
@@ -163,6 +169,7 @@ private:
     std::vector<Marque> m_marques;
     Curseurs m_curseurs;
     QElapsedTimer m_horlogeMesure;
+    HoraireAcquis m_horaire;
 };
 
 // The window, a single instance loaded on first touch.

@@ -1,8 +1,9 @@
 // On a line that carries bytes at 9600 baud: the emulated box running the
 // firmware takes them only that fast. Values reaching its DAC after
-// "Arrêter", the maximum-speed pace, how long the user-interface thread is
-// held during a run, here and on a line that carries nothing, and how soon a
-// box that comes back is read again.
+// "Arrêter", on a quiet machine and beside two busy loops, the maximum-speed
+// pace, how long the user-interface thread is held during a run, here and on
+// a line that carries nothing, and how soon a box that comes back is read
+// again.
 #include "core/etat/etat_commun.h"
 #include "core/kestal/kestal.h"
 #include "core/ligne/port_serie.h"
@@ -10,6 +11,7 @@
 #include "main_window/fenetre_menu.h"
 #include "support/banc.h"
 #include "support/boitier_simule.h"
+#include "support/boucles_occupees.h"
 #include "support/ligne_boitier.h"
 #include "support/mesures.h"
 #include "support/modal.h"
@@ -27,7 +29,6 @@
 #include <QTimer>
 
 #include <fcntl.h>
-#include <limits>
 #include <poll.h>
 #include <unistd.h>
 
@@ -131,8 +132,8 @@ struct Course {
     double clicS = 0;
 };
 
-// A maximum-speed run of 30000 repetitions, stopped after 1.5 s.
-Course CourirEtArreter(const std::function<void()> &auClic)
+// A maximum-speed run of 30000 repetitions, stopped clicMs in.
+Course CourirEtArreter(const std::function<void()> &auClic, int clicMs = ClicMs)
 {
     Cna();
     if (!Cna().Performance->isChecked())
@@ -140,7 +141,7 @@ Course CourirEtArreter(const std::function<void()> &auClic)
     EtatCommun.RepetitionsCna = 30000;
     Course course;
     QElapsedTimer chrono;
-    QTimer::singleShot(ClicMs, [&] {
+    QTimer::singleShot(clicMs, [&] {
         auClic();
         course.clicS = static_cast<double>(chrono.nsecsElapsed()) / 1e9;
         Cna().BoutonArreter_Click();
@@ -152,63 +153,132 @@ Course CourirEtArreter(const std::function<void()> &auClic)
     return course;
 }
 
-void LigneDuBoitierEmule(const QString &dossier)
+// Samples the maximum-speed loop has handed to the line in this run: the
+// passes done and, in the current one, those up to PositionX. The one it
+// stands at may still be waiting for room: what is counted after the click
+// is then one short, never one too many.
+double EchantillonsEcrits()
 {
-    Boitier boitier(QStringLiteral(MIVOR_BOITIER_AVR_CHEMIN), dossier, {QStringLiteral("--entree"), QStringLiteral("fixe:50")});
+    const double passes = EtatCommun.RepetitionsCna + 1 - EtatCommun.RepetitionsRestantes;
+    return passes * 300 + (EtatCommun.PositionX - 50);
+}
+
+// One "Arrêter", told by counting values rather than by clocks. Starved of
+// the processor, the emulated box falls behind the wall clock (a second and
+// more beside two busy loops), and what the program handed to the line
+// meanwhile waits in the pseudo-terminal, out of the program's reach: no
+// real line holds it. Of what was handed over before the click, a real box
+// would still get what the line had not carried by the program's own clock,
+// and its queue.
+struct Arret {
+    // Values logged after the click, in all.
+    double apres = 0;
+    // Of those, what a line at 9600 baud would also have delivered.
+    double auDela = 0;
+    // Values the program handed to the line after the click.
+    double ecritsApres = 0;
+    Course course;
+    std::size_t debut = 0;
+    std::size_t auClic = 0;
+};
+
+constexpr double FileBoitier = 16;
+
+Arret ArreterUneCourse(Boitier &boitier, int clicMs)
+{
+    Arret arret;
+    arret.debut = boitier.AttendreCalme(300);
+    double ecritsAuClic = 0;
+    double enAvanceAuClic = 0;
+    arret.course = CourirEtArreter(
+        [&] {
+            ecritsAuClic = EchantillonsEcrits();
+            enAvanceAuClic = static_cast<double>(Liaison().OctetsEnAvance());
+            arret.auClic = boitier.Journal().size();
+        },
+        clicMs);
+    // Everything handed over before the click reaches the DAC, however late
+    // (the sample counted at the click may not have been).
+    AttendreQue([&] { return static_cast<double>(boitier.Journal().size() - arret.debut) >= ecritsAuClic - 1; },
+                30000);
+    const auto fin = static_cast<double>(boitier.AttendreCalme(500));
+    const auto auClic = static_cast<double>(arret.auClic);
+    const double enAttente = ecritsAuClic - (auClic - static_cast<double>(arret.debut));
+    arret.apres = fin - auClic;
+    arret.auDela = arret.apres - std::max(enAttente - enAvanceAuClic - FileBoitier, 0.0);
+    arret.ecritsApres = std::max(fin - static_cast<double>(arret.debut) - ecritsAuClic, 0.0);
+    return arret;
+}
+
+bool BoitierEmulePret(Boitier &boitier, const QString &dossier, const QString &condition)
+{
     DefinirPort(1, dossier + QStringLiteral("/com1"));
     Menu().COM1_Click();
-    if (!boitier.EstPret() || !AttendreQue([] { return EtatCommun.ValeurEntree == 50; }, 10000)) {
-        ImprimerLigne({QStringLiteral("Emulated box at 9600 baud"), QStringLiteral("did not start"),
-                       QStringLiteral(MIVOR_BOITIER_AVR_CHEMIN), std::nullopt, Objectif(QStringLiteral("runs"), false)});
+    if (boitier.EstPret() && AttendreQue([] { return EtatCommun.ValeurEntree == 50; }, 10000))
+        return true;
+    ImprimerLigne({QStringLiteral("Emulated box at 9600 baud") + condition, QStringLiteral("did not start"),
+                   QStringLiteral(MIVOR_BOITIER_AVR_CHEMIN), std::nullopt, Objectif(QStringLiteral("runs"), false)});
+    return false;
+}
+
+const QStringList EntreeFixe{QStringLiteral("--entree"), QStringLiteral("fixe:50")};
+const QString ReferenceArret = QStringLiteral("16 ahead + the box's queue of 16");
+
+void LigneDuBoitierEmule(const QString &dossier)
+{
+    Boitier boitier(QStringLiteral(MIVOR_BOITIER_AVR_CHEMIN), dossier, EntreeFixe);
+    if (!BoitierEmulePret(boitier, dossier, QString()))
         return;
-    }
-    const std::size_t debut = boitier.AttendreCalme(300);
-    // The gap between the wall clock and the box's own, at its smallest
-    // while the run goes, and at the click.
-    QElapsedTimer mur;
-    mur.start();
-    double ecartMin = std::numeric_limits<double>::max();
-    const auto ecart = [&] {
-        const auto entrees = boitier.Journal();
-        return entrees.size() > debut ? static_cast<double>(mur.nsecsElapsed()) / 1e9 - entrees.back().secondes
-                                      : std::numeric_limits<double>::max();
-    };
-    QTimer echantillon;
-    QObject::connect(&echantillon, &QTimer::timeout, [&] { ecartMin = std::min(ecartMin, ecart()); });
-    echantillon.start(20);
-    std::size_t auClic = 0;
-    double ecartAuClic = 0;
-    const Course course = CourirEtArreter([&] {
-        ecartAuClic = ecart();
-        auClic = boitier.Journal().size();
-    });
-    echantillon.stop();
-    const std::vector<Boitier::Entree> journal = [&] {
-        boitier.AttendreCalme(500);
-        return boitier.Journal();
-    }();
-    const auto apres = static_cast<double>(journal.size() - auClic);
-    const double joues = static_cast<double>(auClic - debut);
-    const double simule = journal[auClic - 1].secondes - journal[debut].secondes;
-    const double parSeconde = joues / course.clicS;
-    // Starved of the processor, the box falls behind the wall clock, and
-    // what the line carried meanwhile waits in the pseudo-terminal: no real
-    // line does that, so that much is told apart.
-    const double retard = std::max(ecartAuClic - ecartMin, 0.0);
-    const double auDela = std::max(apres - retard * DebitLigne, 0.0);
+    const Arret arret = ArreterUneCourse(boitier, ClicMs);
+    const std::vector<Boitier::Entree> journal = boitier.Journal();
+    const auto joues = static_cast<double>(arret.auClic - arret.debut);
+    const double simule = journal[arret.auClic - 1].secondes - journal[arret.debut].secondes;
+    const double parSeconde = joues / arret.course.clicS;
     ImprimerLigne({QStringLiteral("Values reaching the DAC after \"Arrêter\", emulated box at 9600 baud (1.5 s in)"),
-                   Chiffres(auDela)
-                       + QStringLiteral(" beyond the box's own lag of %1 s (%2 in all, %3 played before the click)")
-                             .arg(Chiffres(retard, 3), Chiffres(apres), Chiffres(joues)),
-                   QStringLiteral("16 ahead + the box's queue of 16"), auDela / 32,
-                   Objectif(QStringLiteral("≤ 32"), auDela <= 32)});
+                   Chiffres(arret.auDela)
+                       + QStringLiteral(" a line would deliver (%1 in all, %2 handed to the line after the click, "
+                                        "%3 played before it)")
+                             .arg(Chiffres(arret.apres), Chiffres(arret.ecritsApres), Chiffres(joues)),
+                   ReferenceArret, arret.auDela / 32, Objectif(QStringLiteral("≤ 32"), arret.auDela <= 32)});
 
     ImprimerLigne({QStringLiteral("Maximum-speed values per second, emulated box (wall / simulated)"),
                    QStringLiteral("%1 / %2").arg(Chiffres(parSeconde), Chiffres((joues - 1) / simule)),
                    QStringLiteral("960 bytes/s line rate"), parSeconde / DebitLigne, QString()});
     ImprimerLigne({QStringLiteral("Longest stretch the UI thread was held during a run, emulated box (ms)"),
-                   Chiffres(course.pireAttenteMs, 2), QStringLiteral("200 ms: the window answers"),
-                   course.pireAttenteMs / 200, Objectif(QStringLiteral("< 200 ms"), course.pireAttenteMs < 200)});
+                   Chiffres(arret.course.pireAttenteMs, 2), QStringLiteral("200 ms: the window answers"),
+                   arret.course.pireAttenteMs / 200,
+                   Objectif(QStringLiteral("< 200 ms"), arret.course.pireAttenteMs < 200)});
+}
+
+// Both cores busy with other programs, as on a classroom PC: stops at
+// different points of a pass.
+void ArretsBouclesOccupees(const QString &dossier)
+{
+    constexpr int Arrets = 20;
+    BouclesOccupees charge(2);
+    Boitier boitier(QStringLiteral(MIVOR_BOITIER_AVR_CHEMIN), dossier, EntreeFixe);
+    if (!charge.EnMarche() || !BoitierEmulePret(boitier, dossier, QStringLiteral(", two busy loops")))
+        return;
+    std::vector<double> auDela;
+    std::vector<double> apres;
+    std::vector<double> ecritsApres;
+    // Clicks 97 ms apart fall all along a pass of about 312 ms.
+    for (int n = 0; n < Arrets; ++n) {
+        const Arret arret = ArreterUneCourse(boitier, 500 + 97 * n);
+        auDela.push_back(arret.auDela);
+        apres.push_back(arret.apres);
+        ecritsApres.push_back(arret.ecritsApres);
+    }
+    const auto medianePire = [](const std::vector<double> &valeurs) {
+        return QStringLiteral("%1 / %2").arg(Chiffres(Mediane(valeurs)), Chiffres(Centile(valeurs, 100)));
+    };
+    const double pire = Centile(auDela, 100);
+    ImprimerLigne({QStringLiteral("Values reaching the DAC after \"Arrêter\", two busy loops (median / worst of %1)")
+                       .arg(Arrets),
+                   medianePire(auDela)
+                       + QStringLiteral(" a line would deliver (%1 in all; handed to the line after the click: %2)")
+                             .arg(medianePire(apres), medianePire(ecritsApres)),
+                   ReferenceArret, pire / 32, Objectif(QStringLiteral("≤ 32"), pire <= 32)});
 }
 
 // A pseudo-terminal nobody reads, full before the run: nothing is carried.
@@ -278,6 +348,8 @@ int main(int argc, char *argv[])
     Cna().Sinus_Click();
     QTemporaryDir dossier;
     LigneDuBoitierEmule(dossier.path());
+    QTemporaryDir dossierCharge;
+    ArretsBouclesOccupees(dossierCharge.path());
     LigneMuette();
     QTemporaryDir autreDossier;
     Retour(autreDossier.path());

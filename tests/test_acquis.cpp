@@ -3,6 +3,7 @@
 #include "core/graphe/surface_graphe.h"
 #include "core/kestal/kestal.h"
 #include "main_window/fenetre_menu.h"
+#include "support/boucles_occupees.h"
 #include "support/modal.h"
 #include "support/pseudo_terminal.h"
 
@@ -126,10 +127,16 @@ private slots:
     void reglages_data();
     void reglages();
     void reglage_pendantUneMesure();
+    void reglage_pendantUneMesure_marquesRecommencees_data();
+    void reglage_pendantUneMesure_marquesRecommencees();
     void hauteurs_data();
     void hauteurs();
     void graduations_data();
     void graduations();
+    void marquesOuLHoraireLesMet_data();
+    void marquesOuLHoraireLesMet();
+    void echantillonnage_surLHoraire();
+    void uneSeconde_pasDeRafale();
     void arret_puisNouvelleMesure();
     void mesureComplete_lectures_data();
     void mesureComplete_lectures();
@@ -297,10 +304,70 @@ void TestAcquis::reglage_pendantUneMesure()
     QCOMPARE(Graphe().Couleur(51, 390 - 240), RougeCourbe);
     QCOMPARE(Graphe().Couleur(550, 390 - 240), RougeCourbe);
     QCOMPARE(PointsRougesDansLImage(), 500);
+    // The marks start again with the record.
     QCOMPARE(AbscissesDesMarques(), QList<int>{91});
-    QVERIFY(EtiquetteA(91, QStringLiteral(" 2")));
+    QVERIFY(EtiquetteA(91, QStringLiteral(" 1")));
+    QCOMPARE(EtatCommun.Graduation, 2.0);
     QCOMPARE(EtatCommun.PositionX, 551.0);
     VerifierEtat(Complet);
+}
+
+void TestAcquis::reglage_pendantUneMesure_marquesRecommencees_data()
+{
+    QTest::addColumn<QString>("base");
+    QTest::addColumn<QString>("reglage");
+    QTest::addColumn<int>("decompte");
+    // After the setting: points before each graduation tick, then the first
+    // mark expected.
+    QTest::addColumn<int>("pointsParTick");
+    QTest::addColumn<int>("ticks");
+    QTest::addColumn<int>("x");
+    QTest::addColumn<QString>("texte");
+
+    QTest::newRow("10 mn, une résolution") << "mn10" << "Quatre" << 9 << 12 << 10 << 171 << " 10";
+    QTest::newRow("10 mn de nouveau") << "mn10" << "mn10" << 9 << 12 << 10 << 171 << " 10";
+    QTest::newRow("10 s, puis 1 mn") << "s10" << "mn1" << 0 << 120 << 1 << 171 << " 1";
+    QTest::newRow("1 s, une résolution") << "s1" << "Trois" << 0 << 40 << 1 << 91 << " 1";
+}
+
+// A setting chosen during a run restarts the marks with the record: their
+// count, the countdown and the graduation timer.
+void TestAcquis::reglage_pendantUneMesure_marquesRecommencees()
+{
+    QFETCH(QString, base);
+    QFETCH(QString, reglage);
+    QFETCH(int, decompte);
+    QFETCH(int, pointsParTick);
+    QFETCH(int, ticks);
+    QFETCH(int, x);
+    QFETCH(QString, texte);
+
+    FenetreAcquis &f = Acquis();
+    Item(base)->trigger();
+    f.BoutonMesure_Click();
+    // Into the run: marks drawn, or the countdown under way. At "1 s" the
+    // real timer adds its points while the graduation timer runs on.
+    for (int tick = 0; tick < 3; ++tick) {
+        Echantillonner(30);
+        f.TimerEchelle_Timer();
+    }
+    QVERIFY(EtatCommun.Graduation > 1 || EtatCommun.DecompteAcq < decompte);
+    QTRY_VERIFY(f.TimerEchelle->remainingTime() < f.TimerEchelle->interval() - 100);
+
+    Item(reglage)->trigger();
+    VerifierEtat(EnCours);
+    QCOMPARE(EtatCommun.Graduation, 1.0);
+    QCOMPARE(EtatCommun.DecompteAcq, decompte);
+    QVERIFY(f.TimerEchelle->remainingTime() > f.TimerEchelle->interval() - 100);
+    QVERIFY(f.Mesures().EstVide());
+    QVERIFY(AbscissesDesMarques().isEmpty());
+
+    for (int tick = 0; tick < ticks; ++tick) {
+        Echantillonner(pointsParTick);
+        f.TimerEchelle_Timer();
+    }
+    QCOMPARE(AbscissesDesMarques(), QList<int>{x});
+    QVERIFY(EtiquetteA(x, texte));
 }
 
 void TestAcquis::hauteurs_data()
@@ -394,6 +461,86 @@ void TestAcquis::graduations()
     for (const auto &marque : marques)
         QVERIFY2(EtiquetteA(marque.first, marque.second), qPrintable(marque.second));
     QCOMPARE(EtatCommun.Graduation, marques.size() + 1.0);
+}
+
+void TestAcquis::marquesOuLHoraireLesMet_data()
+{
+    QTest::addColumn<QString>("base");
+    // The points plotted before each graduation tick.
+    QTest::addColumn<QList<int>>("points");
+    QTest::addColumn<Marques>("marques");
+
+    const Marques dix{{151, " 10"}};
+    QTest::newRow("10 s, graduation en avance") << "s10" << QList<int>{97} << dix;
+    QTest::newRow("10 s, graduation en retard") << "s10" << QList<int>{104} << dix;
+    QTest::newRow("10 s, en retard puis en avance") << "s10" << QList<int>{103, 94} << Marques{{151, " 10"}, {251, " 20"}};
+    QTest::newRow("1 mn, graduation en avance") << "mn1" << QList<int>{117} << Marques{{171, " 1"}};
+    QTest::newRow("10 mn, minutes inégales")
+        << "mn10" << QList<int>{11, 13, 12, 12, 10, 14, 12, 12, 12, 11} << Marques{{171, " 10"}};
+    // The fifth period of "10 s" ends with the run: its mark would stand
+    // past the last point.
+    QTest::newRow("10 s, rien au-delà du dernier point")
+        << "s10" << QList<int>{100, 100, 100, 100, 99}
+        << Marques{{151, " 10"}, {251, " 20"}, {351, " 30"}, {451, " 40"}};
+    // The platform sets the pace: the mark stands where the curve has got.
+    QTest::newRow("1 s, où en est la courbe") << "s1" << QList<int>{97} << Marques{{148, " 1"}};
+}
+
+// Where the schedule keeps the pace, a mark stands every 100 points at
+// "10 s" and every 120 from "1 mn" on, whether the graduation tick comes
+// before or after the point due with it.
+void TestAcquis::marquesOuLHoraireLesMet()
+{
+    QFETCH(QString, base);
+    QFETCH(QList<int>, points);
+    QFETCH(Marques, marques);
+
+    FenetreAcquis &f = Acquis();
+    Item(base)->trigger();
+    EtatCommun.ValeurEntree = 100;
+    f.BoutonMesure_Click();
+    for (const int n : points) {
+        Echantillonner(n);
+        f.TimerEchelle_Timer();
+    }
+    QList<int> abscisses;
+    for (const auto &marque : marques)
+        abscisses << marque.first;
+    QCOMPARE(AbscissesDesMarques(), abscisses);
+    for (const auto &marque : marques)
+        QVERIFY2(EtiquetteA(marque.first, marque.second), qPrintable(marque.second));
+}
+
+// The sampling timer is armed for the next point's due time, counted from
+// the start of the run: a point taken early does not bring the next forward.
+void TestAcquis::echantillonnage_surLHoraire()
+{
+    FenetreAcquis &f = Acquis();
+    f.s10->trigger();
+    f.BoutonMesure_Click();
+    QVERIFY(f.Timer->isActive());
+    QVERIFY(f.Timer->remainingTime() <= 100);
+    f.Timer_Timer();
+    QVERIFY(f.Timer->isActive());
+    QVERIFY2(f.Timer->remainingTime() > 150, qPrintable(QString::number(f.Timer->remainingTime())));
+    f.BoutonAnnulStop_Click();
+    QCOMPARE(f.Timer->interval(), 100);
+}
+
+// At the fastest base the timer's ticks come as often as the platform
+// gives them, a late one followed at once by the next: on a busy machine
+// too, no two points are taken less than half an interval apart.
+void TestAcquis::uneSeconde_pasDeRafale()
+{
+    const BouclesOccupees charge(2);
+    QVERIFY(charge.EnMarche());
+    FenetreAcquis &f = Acquis();
+    f.BoutonMesure_Click();
+    QTRY_VERIFY_WITH_TIMEOUT(f.BoutonImprimer->isEnabled(), 20000);
+    const std::vector<Echantillon> &points = f.Mesures().Echantillons();
+    QCOMPARE(points.size(), std::size_t(500));
+    for (std::size_t i = 1; i < points.size(); ++i)
+        QVERIFY2(points[i].t - points[i - 1].t >= 0.0005, qPrintable(QString::number(i)));
 }
 
 void TestAcquis::arret_puisNouvelleMesure()

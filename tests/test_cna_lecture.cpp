@@ -20,6 +20,10 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
 namespace {
 
 std::int16_t Echantillon(int x)
@@ -128,6 +132,7 @@ private slots:
     void arreterResteAuVol();
     void graduationsACinqSecondes();
     void ticksPlusVitesQueLaLigne_echantillonsEnAttente();
+    void arreterPendantLAttenteDePlace();
 
 private:
     // The main window sets the output to repere: what reaches the box up to
@@ -456,6 +461,79 @@ void TestCnaLecture::ticksPlusVitesQueLaLigne_echantillonsEnAttente()
     const char repere = Repere({passes});
     QCOMPARE(LireJusquA(repere), QByteArray(1, repere));
     cna.BoutonArreter_Click();
+}
+
+// A line held off, as a box's flow control would: the maximum-speed loop is
+// certainly waiting for room when "Arrêter" comes. The stop ends the wait at
+// once and discards what was queued: once the line carries again, nothing
+// of the run reaches the box.
+void TestCnaLecture::arreterPendantLAttenteDePlace()
+{
+    PseudoTerminal ligne;
+    QVERIFY(ligne.EstPret());
+    qputenv("MIVOR_COM2", ligne.CheminEsclave().toLocal8Bit());
+    Menu().COM2_Click();
+    QVERIFY(Liaison().EstOuvert());
+    const int esclave = ::open(QFile::encodeName(ligne.CheminEsclave()).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    QVERIFY(esclave >= 0);
+    QCOMPARE(::tcflow(esclave, TCOOFF), 0);
+
+    FenetreCna &cna = Cna();
+    cna.Performance->trigger();
+    EtatCommun.RepetitionsCna = 30000;
+    const QByteArray passe = PasseMasquee(Table(), 255);
+
+    // The loop stands at the same sample with the line's queue full: it is
+    // waiting for room.
+    bool attendait = false;
+    double position = -1;
+    QElapsedTimer immobile;
+    QTimer guet;
+    connect(&guet, &QTimer::timeout, this, [&] {
+        if (attendait)
+            return;
+        if (EtatCommun.PositionX != position || Liaison().PlaceLibre()) {
+            position = EtatCommun.PositionX;
+            immobile.start();
+            return;
+        }
+        if (immobile.elapsed() < 50)
+            return;
+        attendait = true;
+        cna.BoutonArreter->click();
+    });
+    // Should the stop not end the wait, closing the window does.
+    bool secours = false;
+    QTimer delai;
+    delai.setSingleShot(true);
+    connect(&delai, &QTimer::timeout, this, [&] {
+        secours = true;
+        guet.stop();
+        DechargerCna();
+    });
+    guet.start(1);
+    delai.start(10000);
+    cna.BoutonSortir->click();
+    guet.stop();
+    delai.stop();
+    QCOMPARE(::tcflow(esclave, TCOON), 0);
+    ::close(esclave);
+    if (secours) {
+        Menu().COM1_Click();
+        QFAIL("the run went on after Arrêter");
+    }
+    QVERIFY(attendait);
+    QCOMPARE(EtatCommun.PositionX, 51.0 + PortSerie::AvanceMax);
+    QVERIFY(EtatCommun.Arret);
+    QVERIFY(cna.BoutonSortir->isEnabled());
+    QVERIFY(Liaison().PlaceLibre());
+
+    const char repere = Repere({passe});
+    Menu().SliderDecim->setValue(static_cast<quint8>(repere));
+    Menu().SliderDecim_MouseUp();
+    const QByteArray recus = ligne.LireJusqua(repere);
+    Menu().COM1_Click();
+    QCOMPARE(recus, QByteArray(1, repere));
 }
 
 QTEST_MAIN(TestCnaLecture)
