@@ -184,6 +184,26 @@ private slots:
                  qPrintable(resultat.message));
     }
 
+    // The command a terminal offers does the same.
+    void flasherProgrammeLaCarte()
+    {
+        ProcessusBoitier carte(qEnvironmentVariable("MIVOR_BOITIER_AVR"), Vierge(QStringLiteral("16000000")));
+        QVERIFY(!carte.Esclave().isEmpty());
+        QProcess flasher;
+        QProcessEnvironment environnement = QProcessEnvironment::systemEnvironment();
+        environnement.insert(QStringLiteral("MIVOR_MICROLOGICIEL_HEX"), Hex("MIVOR_MICROLOGICIEL_16MHZ"));
+        flasher.setProcessEnvironment(environnement);
+        flasher.start(qEnvironmentVariable("MIVOR_FLASHER"), {carte.Esclave()});
+        QVERIFY(flasher.waitForFinished(30000));
+        QCOMPARE(QString::fromUtf8(flasher.readAllStandardError()), QString());
+        QCOMPARE(flasher.exitCode(), 0);
+        QCOMPARE(QString::fromUtf8(flasher.readAllStandardOutput()),
+                 QStringLiteral("Écriture de %1 sur la carte de %2…\nMicrologiciel écrit et vérifié : la carte est "
+                                "prête.\n")
+                     .arg(Hex("MIVOR_MICROLOGICIEL_16MHZ"), carte.Esclave()));
+        QVERIFY(LitSonEntree(carte.Esclave()));
+    }
+
     // A damaged copy of the real image is refused, naming the line.
     void imageEndommagee()
     {

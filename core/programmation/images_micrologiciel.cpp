@@ -15,7 +15,7 @@ QStringList EmplacementsImage(const QString &dossierProgramme, CarteCible carte)
     const QDir ici(dossierProgramme);
     const QString nom = NomImage(carte);
     QStringList chemins;
-    for (const char *dossier : {"../share/mivor/micrologiciel", "micrologiciel", "firmware", "../firmware"})
+    for (const char *dossier : {"../share/mivor/micrologiciel", "micrologiciel", "firmware", "../firmware", "../../firmware"})
         chemins.append(QDir::cleanPath(ici.filePath(QLatin1String(dossier) + u'/' + nom)));
     return chemins;
 }

@@ -12,7 +12,7 @@ QString NomImage(CarteCible carte);
 // Where a program in that folder looks for an image, in this order:
 // installed (Debian's share/mivor/micrologiciel), beside the program
 // (Windows' installation and zip), then the build tree (the program at its
-// top, or a test one folder below).
+// top, a test one folder below, a tool two).
 QStringList EmplacementsImage(const QString &dossierProgramme, CarteCible carte);
 
 // The first of those that exists for this program; empty when none does.
