@@ -2,6 +2,7 @@
 // the line and the fault a damaged one is refused for.
 
 #include "core/programmation/image_hex.h"
+#include "core/programmation/images_micrologiciel.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -138,6 +139,22 @@ private slots:
         image = LireFichierHex(dossier.filePath(QStringLiteral("absent.hex")));
         QVERIFY(!image.Valide());
         QVERIFY2(image.erreur.startsWith(QStringLiteral("Le fichier du micrologiciel ")), qPrintable(image.erreur));
+    }
+
+    // Installed first, so that an installed program never takes an image
+    // from elsewhere; then beside the program (Windows), then the build tree.
+    void emplacements()
+    {
+        QCOMPARE(EmplacementsImage(QStringLiteral("/usr/bin"), CarteCible::Uno16MHz),
+                 (QStringList{"/usr/share/mivor/micrologiciel/boitier-16mhz.hex",
+                              "/usr/bin/micrologiciel/boitier-16mhz.hex", "/usr/bin/firmware/boitier-16mhz.hex",
+                              "/usr/firmware/boitier-16mhz.hex", "/firmware/boitier-16mhz.hex"}));
+        QCOMPARE(EmplacementsImage(QStringLiteral("/opt/mivor/build/tests"), CarteCible::Microcontroleur11MHz)
+                     .value(3),
+                 QStringLiteral("/opt/mivor/build/firmware/boitier-11_0592mhz.hex"));
+        // This test runs in the build tree, beside the images built there.
+        QVERIFY(TrouverImage(CarteCible::Uno16MHz).endsWith(QStringLiteral("/firmware/boitier-16mhz.hex")));
+        QVERIFY(LireFichierHex(TrouverImage(CarteCible::Microcontroleur11MHz)).Valide());
     }
 };
 

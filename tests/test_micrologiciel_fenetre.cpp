@@ -112,6 +112,35 @@ private slots:
                                  5000);
     }
 
+    // A board that already runs the firmware has no bootloader listening:
+    // the window says so within a few seconds, and the main window reads
+    // the board again.
+    void carteDejaProgrammee()
+    {
+        ProcessusBoitier carte(qEnvironmentVariable("MIVOR_BOITIER_AVR"),
+                               {"--redemarrage", "--entree", QStringLiteral("fixe:%1").arg(LectureA2V5)});
+        QVERIFY(!carte.Esclave().isEmpty());
+        qputenv("MIVOR_COM1", carte.Esclave().toLocal8Bit());
+        Menu().COM1_Click();
+        QTRY_COMPARE_WITH_TIMEOUT(EtatCommun.ValeurEntree, LectureA2V5, 10000);
+        EtatCommun.ValeurEntree = 0;
+        QuandModal([&](QWidget *modal) {
+            auto *fenetre = qobject_cast<FenetreProgrammation *>(modal);
+            if (!fenetre) {
+                modal->close();
+                return;
+            }
+            fenetre->Programmer->click();
+            QTRY_VERIFY_WITH_TIMEOUT(fenetre->Programmer->isEnabled(), 8000);
+            QVERIFY2(fenetre->Etat->text().startsWith(QStringLiteral("La carte ne répond pas.")),
+                     qPrintable(fenetre->Etat->text()));
+            fenetre->Fermer->click();
+        });
+        Menu().ProgrammerCarte->trigger();
+        QCOMPARE(Liaison().PeripheriqueOuvert(), carte.Esclave());
+        QTRY_COMPARE_WITH_TIMEOUT(EtatCommun.ValeurEntree, LectureA2V5, 10000);
+    }
+
 private:
     std::unique_ptr<TemoinMessages> m_messages;
 };
