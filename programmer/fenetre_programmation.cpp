@@ -85,9 +85,6 @@ FenetreProgrammation::FenetreProgrammation(QWidget *parent)
     CentrerFenetre(*this);
 }
 
-// Waits for a programming under way rather than leave a board half-written.
-FenetreProgrammation::~FenetreProgrammation() = default;
-
 void FenetreProgrammation::RemplirPorts()
 {
     QStringList chemins;

@@ -19,7 +19,6 @@ class FenetreProgrammation : public QDialog {
     Q_OBJECT
 public:
     explicit FenetreProgrammation(QWidget *parent = nullptr);
-    ~FenetreProgrammation() override;
 
     void Programmer_Click();
     void Fermer_Click();

@@ -301,11 +301,6 @@ void PuceAvr::RemettreAZeroParLaBroche()
     m_avr->data[AdresseMcusr] |= BitRemiseExterne;
 }
 
-QByteArray PuceAvr::Flash() const
-{
-    return QByteArray(reinterpret_cast<const char *>(m_avr->flash), static_cast<qsizetype>(m_avr->flashend) + 1);
-}
-
 void PuceAvr::SurPortB(avr_irq_t *, std::uint32_t, void *moi)
 {
     auto &puce = *static_cast<PuceAvr *>(moi);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QByteArray>
 #include <QString>
 
 #include <cstdint>
@@ -80,8 +79,6 @@ public:
     // The same, as the reset pin sees it: the bootloader keeps the chip
     // only after such a reset (EXTRF in MCUSR).
     void RemettreAZeroParLaBroche();
-    // The bytes of the flash, as the bootloader left them.
-    QByteArray Flash() const;
     // Starts of the firmware since power-on, that one included, and whether
     // the last reset came from the watchdog.
     int Demarrages() const { return m_demarrages; }
