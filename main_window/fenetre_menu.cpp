@@ -17,6 +17,7 @@
 #include "generator/fenetre_cna.h"
 #include "main_window/controles.h"
 #include "main_window/fenetre_attribution.h"
+#include "programmer/fenetre_programmation.h"
 #include "main_window/schema.h"
 #include "sampling/fenetre_echantillonnage.h"
 
@@ -135,6 +136,8 @@ FenetreMenu::FenetreMenu()
     connexion->addSeparator();
     AttribuerPorts = connexion->addAction(QStringLiteral("Attribuer les ports..."), this,
                                           &FenetreMenu::AttribuerPorts_Click);
+    ProgrammerCarte = connexion->addAction(QStringLiteral("Programmer la carte..."), this,
+                                           &FenetreMenu::ProgrammerCarte_Click);
     Cvna = menuBar()->addAction(QStringLiteral("Conversion Numérique-Analogique"), this, &FenetreMenu::Cvna_Click);
     Can = menuBar()->addAction(QStringLiteral("Conversion Analogique-Numérique"), this, &FenetreMenu::Can_Click);
     Analyse = menuBar()->addMenu(QStringLiteral("Analyse"));
@@ -261,6 +264,12 @@ void FenetreMenu::AttribuerPorts_Click()
     if (fenetre.exec() == QDialog::Accepted
         && MSComm1.PeripheriqueAOuvrir().chemin != MSComm1.PeripheriqueOuvert())
         OuvrirPort();
+}
+
+void FenetreMenu::ProgrammerCarte_Click()
+{
+    FenetreProgrammation fenetre(this);
+    fenetre.exec();
 }
 
 void FenetreMenu::Cvna_Click()

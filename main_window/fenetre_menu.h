@@ -31,6 +31,7 @@ public:
     void COM3_Click();
     void COM4_Click();
     void AttribuerPorts_Click();
+    void ProgrammerCarte_Click();
     void Cvna_Click();
     void Can_Click();
     void Carac_Click();
@@ -63,6 +64,7 @@ public:
     QAction *COM3 = nullptr;
     QAction *COM4 = nullptr;
     QAction *AttribuerPorts = nullptr;
+    QAction *ProgrammerCarte = nullptr;
     QAction *Cvna = nullptr;
     QAction *Can = nullptr;
     QMenu *Analyse = nullptr;

@@ -71,6 +71,7 @@ void DonnerNomsObjets(FenetreMenu &fenetre)
         {fenetre.COM3, "COM3"},
         {fenetre.COM4, "COM4"},
         {fenetre.AttribuerPorts, "AttribuerPorts"},
+        {fenetre.ProgrammerCarte, "ProgrammerCarte"},
         {fenetre.Cvna, "Cvna"},
         {fenetre.Can, "Can"},
         {fenetre.Analyse, "Analyse"},

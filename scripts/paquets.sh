@@ -6,7 +6,7 @@
 # shellcheck disable=SC2034 # read by the scripts that source this file
 paquets_construction=(build-essential cmake ninja-build qt6-base-dev qt6-base-dev-tools
     qt6-serialport-dev qt6-svg-dev qt6-translations-l10n libeigen3-dev libgl-dev fonts-dejavu-core librsvg2-bin po4a
-    gcc-avr binutils-avr avr-libc libsimavr-dev libelf-dev pkg-config)
+    gcc-avr binutils-avr avr-libc libsimavr-dev libelf-dev pkg-config arduino-core-avr)
 
 installer_manquants() {
     local manquants=()

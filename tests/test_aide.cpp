@@ -228,7 +228,8 @@ void TestAide::document_texteFrancais_data()
         // The box as built: its converter wiring, its firmware and its emulation
         QStringLiteral("DAC0808"), QStringLiteral("PD7, broche 13"), QStringLiteral("A8, broche 12"),
         QStringLiteral("scripts/flasher /dev/ttyACM0"), QStringLiteral("la sortie revient à 0 V"),
-        QStringLiteral("mivor-flasher /dev/ttyACM0"),
+        QStringLiteral("mivor-flasher /dev/ttyACM0"), QStringLiteral("Programmer la carte..."),
+        QStringLiteral("Micrologiciel écrit et vérifié : la carte est prête."),
         QStringLiteral("11,0592 MHz"), QStringLiteral("mivor-boitier-avr"), QStringLiteral("--micrologiciel"),
         // Using the measurements elsewhere, and waveforms kept in files
         QStringLiteral("Enregistrer ou copier les mesures"), QStringLiteral("mesures-AAAA-MM-JJ-HHhMMmSS.csv"),

@@ -4,6 +4,7 @@
 #include "core/etat/etat_commun.h"
 #include "core/kestal/fenetre_principale.h"
 #include "core/kestal/reception.h"
+#include "core/ligne/messages_port.h"
 #include "core/ligne/port_serie.h"
 
 #include <QApplication>
@@ -128,20 +129,20 @@ void SignalerErreurPort(int numeroErreur)
 {
     switch (numeroErreur) {
     case PortSerie::ErreurPortInexistant:
-        AfficherErreur(QStringLiteral("n'existe pas sur cet ordinateur."));
+        AfficherErreur(FinMessagePort(LigneSerie::Ouverture::Inexistant));
         // Falling back from COM1 to COM1 would report the same missing port
         // for ever: the selection is already there, so the report stands alone.
         if (EtatCommun.NumeroPort != 1 && MenuPrincipalCharge())
             MenuPrincipal().COM1_Click();
         break;
     case PortSerie::ErreurPortOccupe:
-        AfficherErreur(QStringLiteral("est déjà affecté à une autre tâche."));
+        AfficherErreur(FinMessagePort(LigneSerie::Ouverture::Occupe));
         break;
     case PortSerie::ErreurAccesRefuse:
-        AfficherErreur(QStringLiteral("n'est pas autorisé pour votre compte (groupe dialout)."));
+        AfficherErreur(FinMessagePort(LigneSerie::Ouverture::AccesRefuse));
         break;
     default:
-        AfficherErreur(QStringLiteral("ne peut pas être ouvert."));
+        AfficherErreur(FinMessagePort(LigneSerie::Ouverture::Autre));
         break;
     }
 }

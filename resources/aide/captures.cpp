@@ -10,9 +10,12 @@
 #include "core/mesure/nombres.h"
 #include "generator/fenetre_cna.h"
 #include "main_window/fenetre_menu.h"
+#include "programmer/fenetre_programmation.h"
 #include "sampling/fenetre_echantillonnage.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QProgressBar>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
@@ -160,6 +163,19 @@ QImage CaptureMessagePort()
     const QImage image = AvecCadre(Msg());
     DechargerMsg();
     return image;
+}
+
+// As a teacher sees it once the board is written: an Uno on its USB port.
+QImage CaptureProgrammation()
+{
+    PreparerEtat();
+    FenetreProgrammation fenetre;
+    fenetre.Port->clear();
+    fenetre.Port->addItem(QStringLiteral("Com1 — /dev/ttyACM0"));
+    fenetre.Progression->setRange(0, 6);
+    fenetre.Progression->setValue(6);
+    fenetre.Etat->setText(QStringLiteral("Micrologiciel écrit et vérifié : la carte est prête."));
+    return AvecCadre(fenetre);
 }
 
 QImage CaptureAcquisition()

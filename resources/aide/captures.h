@@ -14,6 +14,7 @@ QImage CaptureGenerateur();
 QImage CaptureSignaux();
 QImage CaptureTrace();
 QImage CaptureEchantillonnage();
+QImage CaptureProgrammation();
 
 // Using the measurements and the waveform files.
 QImage FigureMesuresTableur();

@@ -48,6 +48,7 @@ const std::map<QString, Dessin> &Figures()
         {QStringLiteral("branchement_generateur"), FigureBranchementGenerateur},
         {QStringLiteral("fenetre_principale"), CaptureFenetrePrincipale},
         {QStringLiteral("message_port"), CaptureMessagePort},
+        {QStringLiteral("programmation"), CaptureProgrammation},
         {QStringLiteral("acquisition"), CaptureAcquisition},
         {QStringLiteral("acquisition_3bits"), CaptureAcquisitionTroisBits},
         {QStringLiteral("curseurs_3bits"), CaptureCurseursTroisBits},

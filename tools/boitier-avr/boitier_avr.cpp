@@ -25,6 +25,7 @@
 #include <memory>
 #include <poll.h>
 #include <sys/inotify.h>
+#include <termios.h>
 #include <unistd.h>
 
 namespace {
@@ -52,22 +53,58 @@ double TensionDeLecture(std::uint8_t lecture)
     return std::ceil(lecture * 5000.0 / 255.0) / 1000.0;
 }
 
+// The speed the program set on its end of the line, which the master
+// shares; 0 for one not listed.
+std::uint32_t DebitLigne(int maitre)
+{
+    termios reglages{};
+    if (::tcgetattr(maitre, &reglages) != 0)
+        return 0;
+    switch (cfgetospeed(&reglages)) {
+    case B9600:
+        return 9600;
+    case B19200:
+        return 19200;
+    case B38400:
+        return 38400;
+    case B57600:
+        return 57600;
+    case B115200:
+        return 115200;
+    case B230400:
+        return 230400;
+    default:
+        return 0;
+    }
+}
+
+// A UART reads a frame right within about 5 % of its own speed.
+bool DebitsAccordes(std::uint32_t ligne, std::uint32_t puce)
+{
+    return puce > 0 && (ligne > puce ? ligne - puce : puce - ligne) * 20 <= puce;
+}
+
 nanoseconds DepuisCycles(const PuceAvr &puce, std::uint64_t cycle)
 {
     return nanoseconds(static_cast<std::int64_t>(cycle * 1'000'000'000.0 / puce.Frequence()));
 }
 
-// The 16 MHz image installed with this program, else the one built beside
-// it in the build tree. The installed one comes first so that an installed
-// program never looks outside its own prefix.
-QString MicrologicielParDefaut()
+// An image installed with this program, else the one built beside it in
+// the build tree. The installed one comes first so that an installed program
+// never looks outside its own prefix.
+QString ImageParDefaut(const QString &nom)
 {
     const QDir ici(QCoreApplication::applicationDirPath());
-    const QString nom = QStringLiteral("boitier-16mhz.elf");
     const QString installe = ici.filePath(QStringLiteral("../share/mivor/micrologiciel/") + nom);
     if (QFileInfo::exists(installe))
         return QDir::cleanPath(installe);
     return QDir::cleanPath(ici.filePath(QStringLiteral("../../firmware/") + nom));
+}
+
+QString ChargeurParDefaut(std::uint32_t horloge)
+{
+    return ImageParDefaut(horloge == 16'000'000 ? QStringLiteral("chargeur-16mhz.hex")
+                                                : QStringLiteral("chargeur-11_0592mhz.hex"));
 }
 
 // Every opening of the slave, however quickly a program closes and opens it
@@ -125,7 +162,7 @@ public:
         : m_options(options), m_puce(puce), m_ligne(ligne), m_journal(journal),
           m_masqueAttente(masqueAttente)
     {
-        if (m_options.redemarrage)
+        if (m_options.redemarrage || m_options.vierge)
             m_ouvertures = std::make_unique<Ouvertures>(m_ligne.CheminEsclave());
         m_puce.CnaEcrit = [this](std::uint8_t valeur, std::uint64_t cycle) {
             m_valeurCna = valeur;
@@ -183,7 +220,7 @@ public:
             // A program that opened the line during the slice must not get
             // readings from before the restart.
             if (m_ouvertures && m_ouvertures->ProgrammeOuvert())
-                EntrerChargeur();
+                RemettreAZero();
             Ecrire();
             const auto echeance = origine + DepuisCycles(m_puce, m_puce.Cycle());
             if (!Attendre(echeance))
@@ -224,7 +261,7 @@ private:
                 return true;
             }
             if ((attente[0].revents & POLLIN) && m_ouvertures->ProgrammeOuvert())
-                EntrerChargeur();
+                RemettreAZero();
             if (attente[1].revents & POLLIN)
                 Recevoir();
             else if (attente[1].revents & (POLLHUP | POLLERR))
@@ -251,7 +288,18 @@ private:
         }
         if (m_dansChargeur)
             return;
-        std::for_each(tampon, tampon + n, [this](std::uint8_t octet) { m_puce.Envoyer(octet); });
+        // A blank board hears nothing while its bootloader has not yet
+        // turned its receiver on, and a program at another speed as broken
+        // frames.
+        if (m_options.vierge && !m_puce.ReceptionActive())
+            return;
+        const bool brouille = m_options.vierge && !DebitsAccordes(DebitLigne(m_ligne.Maitre()), m_puce.Debit());
+        std::for_each(tampon, tampon + n, [this, brouille](std::uint8_t octet) {
+            if (brouille)
+                m_puce.Envoyer(0x00, true);
+            else
+                m_puce.Envoyer(octet);
+        });
     }
 
     // What arrived while the bootloader ran was its, even when the line was
@@ -270,6 +318,19 @@ private:
         if (m_ouvertures)
             m_ouvertures->OuvertureAttendue();
         m_ligne.ViderEntreeEsclave();
+    }
+
+    // A program opened the line: the board's auto-reset restarts the chip.
+    void RemettreAZero()
+    {
+        if (!m_options.vierge) {
+            EntrerChargeur();
+            return;
+        }
+        m_puce.RemettreAZeroParLaBroche();
+        m_sortie.clear();
+        m_retenue.Oublier();
+        m_programmePresent = m_ligne.ProgrammePresent();
     }
 
     // The chip restarts into a bootloader that keeps it, sending nothing and
@@ -327,12 +388,18 @@ int main(int argc, char *argv[])
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("mivor-boitier-avr"));
     Options options = LireOptions(QCoreApplication::arguments(), Programme::Emulateur);
-    if (options.micrologiciel.isEmpty())
-        options.micrologiciel = MicrologicielParDefaut();
-
     PuceAvr puce;
-    if (const QString erreur = puce.Charger(options.micrologiciel); !erreur.isEmpty())
-        return Echec(erreur);
+    if (options.vierge) {
+        if (options.chargeur.isEmpty())
+            options.chargeur = ChargeurParDefaut(options.horloge);
+        if (const QString erreur = puce.ChargerChargeur(options.chargeur, options.horloge); !erreur.isEmpty())
+            return Echec(erreur);
+    } else {
+        if (options.micrologiciel.isEmpty())
+            options.micrologiciel = ImageParDefaut(QStringLiteral("boitier-16mhz.elf"));
+        if (const QString erreur = puce.Charger(options.micrologiciel); !erreur.isEmpty())
+            return Echec(erreur);
+    }
     Ligne ligne;
     Lien lien;
     Journal journal;

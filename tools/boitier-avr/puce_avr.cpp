@@ -5,8 +5,10 @@
 #include <simavr/avr_adc.h>
 #include <simavr/avr_ioport.h>
 #include <simavr/avr_uart.h>
+#include <simavr/avr_watchdog.h>
 #include <simavr/sim_avr.h>
 #include <simavr/sim_elf.h>
+#include <simavr/sim_hex.h>
 #include <simavr/sim_interrupts.h>
 
 #include <algorithm>
@@ -14,6 +16,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <memory>
 
 namespace {
@@ -28,9 +31,17 @@ constexpr int AdresseDdrD = 0x2A;
 constexpr int AdressePortD = 0x2B;
 constexpr int AdresseMcusr = 0x54;
 constexpr int AdresseUcsr0A = 0xC0;
+constexpr int AdresseUcsr0B = 0xC1;
 constexpr int AdresseUbrr0L = 0xC4;
 constexpr int AdresseUbrr0H = 0xC5;
 constexpr std::uint8_t BitRemiseParChienDeGarde = 1 << 3;
+constexpr std::uint8_t BitRemiseExterne = 1 << 1;
+constexpr std::uint8_t BitDoubleVitesse = 1 << 1;
+constexpr std::uint8_t BitRecepteurActif = 1 << 4;
+// Where the ATmega328P's 512-byte boot section starts, and the fuses'
+// start-up delay of a crystal (16K clocks + 65 ms, the clocks left out).
+constexpr std::uint32_t AdresseChargeur = 0x7E00;
+constexpr double DemarrageSecondes = 0.065;
 constexpr std::uint8_t BitReceptionFinie = 1 << 7;
 constexpr int VecteurReception = 18;
 // How soon to look again for the firmware to have read the last byte.
@@ -58,6 +69,14 @@ void JournalEmulateur(avr_t *, const int niveau, const char *format, va_list arg
         std::vfprintf(stderr, format, arguments);
 }
 
+// The chip each emulator instance belongs to, for its reset hook, which the
+// emulator calls with the instance alone.
+std::map<avr_t *, PuceAvr *> &Puces()
+{
+    static std::map<avr_t *, PuceAvr *> puces;
+    return puces;
+}
+
 } // namespace
 
 PuceAvr::PuceAvr()
@@ -67,8 +86,10 @@ PuceAvr::PuceAvr()
 
 PuceAvr::~PuceAvr()
 {
-    if (m_avr)
+    if (m_avr) {
+        Puces().erase(m_avr);
         avr_terminate(m_avr);
+    }
 }
 
 QString PuceAvr::Charger(const QString &cheminElf)
@@ -86,6 +107,46 @@ QString PuceAvr::Charger(const QString &cheminElf)
     avr_init(m_avr);
     m_avr->log = LOG_ERROR;
     avr_load_firmware(m_avr, image.get());
+    Preparer();
+    return {};
+}
+
+QString PuceAvr::ChargerChargeur(const QString &cheminHex, std::uint32_t frequence)
+{
+    if (!QFile::exists(cheminHex))
+        return QStringLiteral("%1: no such file").arg(cheminHex);
+    ihex_chunk_p morceaux = nullptr;
+    const int nombre = read_ihex_chunks(QFile::encodeName(cheminHex).constData(), &morceaux);
+    if (nombre <= 0)
+        return QStringLiteral("%1: not an Intel HEX image").arg(cheminHex);
+    m_avr = avr_make_mcu_by_name("atmega328p");
+    avr_init(m_avr);
+    m_avr->log = LOG_ERROR;
+    m_avr->frequency = frequence;
+    QString erreur;
+    for (int i = 0; i < nombre; ++i) {
+        const ihex_chunk_t &morceau = morceaux[i];
+        if (morceau.baseaddr < AdresseChargeur || morceau.baseaddr + morceau.size > m_avr->flashend + 1)
+            erreur = QStringLiteral("%1: not a bootloader of the ATmega328P's boot section").arg(cheminHex);
+        else
+            std::memcpy(m_avr->flash + morceau.baseaddr, morceau.data, morceau.size);
+    }
+    free_ihex_chunks(morceaux);
+    if (!erreur.isEmpty())
+        return erreur;
+    m_avr->codeend = m_avr->flashend;
+    m_avr->reset_pc = AdresseChargeur;
+    m_avr->pc = AdresseChargeur;
+    m_cyclesDemarrage = CyclesDeMicrosecondes(DemarrageSecondes * 1e6);
+    Puces()[m_avr] = this;
+    m_remiseModele = m_avr->reset;
+    m_avr->reset = SurRemise;
+    Preparer();
+    return {};
+}
+
+void PuceAvr::Preparer()
+{
     // Both references of the board: AVcc, and Vcc for the emulator's checks.
     m_avr->vcc = 5000;
     m_avr->avcc = 5000;
@@ -105,7 +166,26 @@ QString PuceAvr::Charger(const QString &cheminElf)
             m_uart = reinterpret_cast<avr_uart_t *>(io);
     }
     avr_cycle_timer_register(m_avr, CyclesParTrame(), SurTrame, this);
-    return {};
+}
+
+void PuceAvr::SurRemise(avr_t *avr)
+{
+    PuceAvr &puce = *Puces().at(avr);
+    ++puce.m_remises;
+    if (puce.m_remiseModele)
+        puce.m_remiseModele(avr);
+}
+
+// The chip does nothing until its clock has settled; its watchdog, restarted
+// by the reset, counts from the end of the wait, as the bootloader expects.
+void PuceAvr::Maintenir()
+{
+    m_remisesMaintenues = m_remises;
+    m_avr->cycle += m_cyclesDemarrage;
+    avr_ioctl(m_avr, AVR_IOCTL_WATCHDOG_RESET, nullptr);
+    m_octetsEnVol = 0;
+    avr_cycle_timer_cancel(m_avr, SurTrame, this);
+    avr_cycle_timer_register(m_avr, CyclesParTrame(), SurTrame, this);
 }
 
 std::uint32_t PuceAvr::Frequence() const
@@ -131,6 +211,8 @@ std::uint64_t PuceAvr::CyclesDeMicrosecondes(double us) const
 bool PuceAvr::AvancerJusqua(std::uint64_t cycle)
 {
     while (m_avr->cycle < cycle) {
+        if (m_remises != m_remisesMaintenues)
+            Maintenir();
         const int etat = avr_run(m_avr);
         if (etat == cpu_Done || etat == cpu_Crashed)
             return false;
@@ -162,11 +244,22 @@ void PuceAvr::Envoyer(std::uint8_t octet, bool trameErronee)
     m_file.push_back({octet, trameErronee});
 }
 
+std::uint32_t PuceAvr::Debit() const
+{
+    const std::uint32_t ubrr = m_avr->data[AdresseUbrr0L] | (m_avr->data[AdresseUbrr0H] & 0x0F) << 8;
+    const bool doubleVitesse = m_avr->data[AdresseUcsr0A] & BitDoubleVitesse;
+    return m_avr->frequency / (ubrr + 1) / (doubleVitesse ? 8 : 16);
+}
+
+bool PuceAvr::ReceptionActive() const
+{
+    return m_avr->data[AdresseUcsr0B] & BitRecepteurActif;
+}
+
 // The emulator's own rounding: whole bauds, whole microseconds per frame.
 std::uint64_t PuceAvr::CyclesParTrame() const
 {
-    const std::uint32_t ubrr = m_avr->data[AdresseUbrr0L] | (m_avr->data[AdresseUbrr0H] & 0x0F) << 8;
-    const std::uint32_t baud = m_avr->frequency / (ubrr + 1) / 16;
+    const std::uint32_t baud = Debit();
     const std::uint32_t usParTrame = 1'000'000 / std::max<std::uint32_t>(baud / BitsParTrame, 1);
     return static_cast<std::uint64_t>(m_avr->frequency) * usParTrame / 1'000'000;
 }
@@ -200,6 +293,12 @@ void PuceAvr::Redemarrer()
     avr_reset(m_avr);
     m_file.clear();
     m_octetsEnVol = 0;
+}
+
+void PuceAvr::RemettreAZeroParLaBroche()
+{
+    Redemarrer();
+    m_avr->data[AdresseMcusr] |= BitRemiseExterne;
 }
 
 void PuceAvr::SurPortB(avr_irq_t *, std::uint32_t, void *moi)

@@ -34,6 +34,12 @@ public:
     // Loads an .elf that names its chip and clock. Empty on success,
     // otherwise what went wrong.
     QString Charger(const QString &cheminElf);
+    // A blank ATmega328P at that clock: its flash erased but for the
+    // bootloader of an Intel HEX file, where every reset starts (the
+    // BOOTRST fuse, which the emulator ignores), each reset held for the
+    // fuses' 65 ms start-up delay. Empty on success, otherwise what went
+    // wrong.
+    QString ChargerChargeur(const QString &cheminHex, std::uint32_t frequence);
 
     std::uint32_t Frequence() const;
     std::uint64_t Cycle() const;
@@ -52,6 +58,10 @@ public:
     // One 8N1 frame at the UART's current setting, in whole microseconds as
     // the emulator rounds it.
     std::uint64_t CyclesParTrame() const;
+    // The UART's speed in bauds, as its registers set it now.
+    std::uint32_t Debit() const;
+    // Whether the UART's receiver is on: before, a frame is lost.
+    bool ReceptionActive() const;
 
     // What the eight DAC pins drive: the value, and a mask of the pins that
     // are outputs at all.
@@ -66,12 +76,18 @@ public:
     // A reset from the outside, as a board's auto-reset circuit makes it:
     // what was on its way to the receiver is lost.
     void Redemarrer();
+    // The same, as the reset pin sees it: the bootloader keeps the chip
+    // only after such a reset (EXTRF in MCUSR).
+    void RemettreAZeroParLaBroche();
     // Starts of the firmware since power-on, that one included, and whether
     // the last reset came from the watchdog.
     int Demarrages() const { return m_demarrages; }
     bool RemiseParChienDeGarde() const;
 
 private:
+    void Preparer();
+    void Maintenir();
+    static void SurRemise(avr_t *avr);
     static void SurPortB(avr_irq_t *, std::uint32_t, void *moi);
     static void SurPortD(avr_irq_t *, std::uint32_t, void *moi);
     static void SurReception(avr_irq_t *, std::uint32_t leve, void *moi);
@@ -93,4 +109,9 @@ private:
     std::uint64_t m_cycleDernierPortB = 0;
     int m_demarrages = 0;
     int m_demarragesVus = 0;
+    // Resets seen, and those already held for the start-up delay.
+    int m_remises = 0;
+    int m_remisesMaintenues = 0;
+    std::uint64_t m_cyclesDemarrage = 0;
+    void (*m_remiseModele)(avr_t *) = nullptr;
 };

@@ -66,6 +66,21 @@ const QCommandLineOption OptionRedemarrage(
     QStringLiteral("Restart the chip each time a program opens the line, as an auto-reset "
                    "board does; what arrives in the following 0.5 s is lost, as with a "
                    "bootloader."));
+const QCommandLineOption OptionVierge(
+    QStringLiteral("vierge"),
+    QStringLiteral("A blank board: the flash holds only the bootloader, which every reset starts; "
+                   "each opening of the line resets the chip as an Uno's auto-reset does, and the "
+                   "bootloader takes what arrives, so that a programmer can write the firmware."));
+const QCommandLineOption OptionHorloge(
+    QStringLiteral("horloge"),
+    QStringLiteral("With --vierge, the chip's clock in Hz: 16000000 (Uno-class board) or 11059200 "
+                   "(bare chip). Default: 16000000."),
+    QStringLiteral("hz"), QStringLiteral("16000000"));
+const QCommandLineOption OptionChargeur(
+    QStringLiteral("chargeur"),
+    QStringLiteral("With --vierge, the bootloader (Intel HEX) to run. Default: the one for the clock "
+                   "installed with this program, else the one built beside it."),
+    QStringLiteral("file"));
 
 const QCommandLineOption OptionLatence(
     QStringLiteral("latence"),
@@ -109,7 +124,8 @@ void Decrire(QCommandLineParser &analyseur, Programme programme)
             "time, with its serial line on a pseudo-terminal. Prints the slave path on\n"
             "stdout. Ends cleanly on SIGTERM or SIGINT."));
         analyseur.addOptions({OptionLien, OptionEntreeEmulee, OptionJournalEmule,
-                              OptionMicrologiciel, OptionRedemarrage, OptionLatence,
+                              OptionMicrologiciel, OptionRedemarrage, OptionVierge, OptionHorloge,
+                              OptionChargeur, OptionLatence,
                               OptionGraine, OptionSortieEmulee});
         return;
     }
@@ -198,6 +214,17 @@ Options LireOptions(const QStringList &arguments, Programme programme)
         if (analyseur.isSet(OptionMicrologiciel) && options.micrologiciel.isEmpty())
             QuitterSurErreur(QStringLiteral("--micrologiciel needs a file name."));
         options.redemarrage = analyseur.isSet(OptionRedemarrage);
+        options.vierge = analyseur.isSet(OptionVierge);
+        const QString horloge = analyseur.value(OptionHorloge);
+        if (horloge != QStringLiteral("16000000") && horloge != QStringLiteral("11059200"))
+            QuitterSurErreur(QStringLiteral("invalid --horloge '%1': expected 16000000 or 11059200.").arg(horloge));
+        options.horloge = horloge.toUInt();
+        options.chargeur = analyseur.value(OptionChargeur);
+        if (analyseur.isSet(OptionChargeur) && options.chargeur.isEmpty())
+            QuitterSurErreur(QStringLiteral("--chargeur needs a file name."));
+        if (options.vierge && (options.redemarrage || options.sortie || analyseur.isSet(OptionMicrologiciel)))
+            QuitterSurErreur(QStringLiteral("--vierge runs the bootloader alone: it takes neither --micrologiciel, "
+                                            "--redemarrage nor --sortie."));
         return options;
     }
     options.rythme = !analyseur.isSet(OptionSansRythme);

@@ -25,6 +25,10 @@ struct Options {
     bool silence = false;
     QString micrologiciel;
     bool redemarrage = false;
+    // A blank board: the bootloader alone, at that clock.
+    bool vierge = false;
+    std::uint32_t horloge = 16'000'000;
+    QString chargeur;
 };
 
 // The simulator, or the emulated box that runs the firmware: they share the
