@@ -24,8 +24,8 @@
 
 #include <atomic>
 #include <csignal>
-#include <sched.h>
 #include <memory>
+#include <sched.h>
 #include <thread>
 #include <vector>
 
