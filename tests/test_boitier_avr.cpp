@@ -25,7 +25,6 @@
 #include <atomic>
 #include <csignal>
 #include <memory>
-#include <sched.h>
 #include <thread>
 #include <vector>
 
@@ -42,15 +41,6 @@ public:
     {
     }
 };
-
-// A box is hardware of its own, which the computer's load does not slow:
-// where the system allows it, the emulator runs before any other program.
-void HorsDeLaCharge(BoitierAvr &boitier)
-{
-    sched_param priorite{};
-    priorite.sched_priority = sched_get_priority_min(SCHED_FIFO);
-    sched_setscheduler(static_cast<pid_t>(boitier.Processus().processId()), SCHED_FIFO, &priorite);
-}
 
 // Both cores kept busy, as a classroom PC's other programs keep them, for
 // as long as it lives.
@@ -401,7 +391,7 @@ void TestBoitierAvr::frequenceEchantillonnageMesuree()
     QFETCH(int, taille);
     QFETCH(int, releves);
     BoitierAvr sinus({"--entree", "sinus:47.3"});
-    HorsDeLaCharge(sinus);
+    sinus.HorsDeLaCharge();
     qputenv("MIVOR_COM1", sinus.Esclave().toLocal8Bit());
     Menu().COM1_Click();
     const BouclesOccupees charge;
@@ -443,7 +433,7 @@ void TestBoitierAvr::coupureEnCoursDeReleve()
     // The port's own message about the box gone, closed as the user would.
     const TemoinMessages messages;
     auto boitier = std::make_unique<BoitierAvr>(arguments);
-    HorsDeLaCharge(*boitier);
+    boitier->HorsDeLaCharge();
     qputenv("MIVOR_COM1", lien.toLocal8Bit());
     Menu().COM1_Click();
     FenetreEchantillonnage &fenetre = Echantillonnage();
@@ -470,7 +460,7 @@ void TestBoitierAvr::coupureEnCoursDeReleve()
     QCOMPARE(fenetre.TextPort->text(), MesureCoupee);
     if (debranche) {
         boitier = std::make_unique<BoitierAvr>(arguments);
-        HorsDeLaCharge(*boitier);
+        boitier->HorsDeLaCharge();
     } else {
         ::kill(pid, SIGCONT);
     }
