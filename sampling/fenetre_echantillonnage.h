@@ -19,10 +19,13 @@ class QMenu;
 class QPushButton;
 class QTimer;
 class SurfaceGraphe;
+class SurveillanceLectures;
 
 // Sampling made visible: records the box's readings at a chosen rate, and
 // shows the samples, their spectrum and the error left by the fitted sine,
-// with the converter's dynamic figures.
+// with the converter's dynamic figures. Its parts: the window and its
+// settings (fenetre_), the record and the line's rate (releve_), the graphs
+// (dessin_) and the figures (figures_).
 class FenetreEchantillonnage : public QDialog {
     Q_OBJECT
 public:
@@ -43,11 +46,10 @@ public:
     void BoutonMesure_Click();
     void BoutonAnnulStop_Click();
     void MSComm1_OnComm();
-    // A reading of the stream, with the time on the window's clock when it
-    // ends a burst.
-    void LectureRecue(int lecture, std::optional<std::int64_t> finDeLotNs);
+    // A reading of the stream, the time on the window's clock at which it had
+    // arrived, and how many more had arrived by then, still waiting.
+    void LectureRecue(int lecture, std::int64_t instantNs, std::int64_t enAttente = 0);
     void TimerRafraichissement_Timer();
-    void TimerLecture_Timer();
     void TextFrequenceSignal_Change();
 
     void BoutonImprimer_Click();
@@ -59,9 +61,11 @@ public:
     void CopierGraphique_Click();
 
     bool MesureEnCours() const { return m_enCours; }
-    // The last full record, analysed; the samples the graph shows; how many
-    // times the graphs were drawn from a full record since "Mesure".
+    // The last full record, analysed, and whether its fe was measured; the
+    // samples the graph shows; how many times the graphs were drawn from a
+    // full record since "Mesure".
     const std::optional<AnalyseEchantillons> &Analyse() const { return m_analyse; }
+    bool FeMesuree() const { return m_feMesuree; }
     std::vector<double> EchantillonsMontres() const;
     int Rafraichissements() const { return m_rafraichissements; }
     // The picture the graphs are saved and copied as.
@@ -109,7 +113,7 @@ public:
     QLineEdit *TextErreurEfficace = nullptr;
     QLineEdit *TextErreurIdeale = nullptr;
     QTimer *TimerRafraichissement = nullptr;
-    QTimer *TimerLecture = nullptr;
+    SurveillanceLectures *Surveillance = nullptr;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -124,15 +128,19 @@ private:
     void CreerBandeau();
     void CreerFigures();
     QLineEdit *CreerFigure(const QString &nom, const QString &legende, int colonne, int rangee);
+    void CreerReleve();
 
     void RepartirDeZero();
     void ActiverSauvegarde(bool actif);
     void NouveauReleve();
+    void OublierCadence();
     double LecturesParSeconde() const;
     double FrequenceEchantillonnage() const;
     void NommerPas();
     void EcrireLigneEtat();
     void Rafraichir();
+    void SurSilence();
+    void SurCoupure();
     void TerminerMesure();
     void Dessiner();
     void DessinerEchantillons(double duree);
@@ -155,11 +163,15 @@ private:
     QDateTime m_debut;
     ReleveEchantillons m_releve{1024, 1};
     std::int64_t m_lecturesDessinees = 0;
+    // The line's rate, measured across records on the device it was measured
+    // on, and as last measured, which names the rates on offer.
     Cadence m_cadence;
     QElapsedTimer m_horloge;
-    // The line's rate as last measured, which names the rates on offer.
+    QString m_peripherique;
+    std::int64_t m_lecturesLigne = 0;
     std::optional<double> m_lecturesParSeconde;
     std::optional<AnalyseEchantillons> m_analyse;
+    bool m_feMesuree = false;
     MenuExport m_export{};
 };
 

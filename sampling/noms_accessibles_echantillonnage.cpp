@@ -17,7 +17,8 @@ const TableNomsAccessibles &TableAccessiblesEchantillonnage()
         {QStringLiteral("BoutonEnregistrer"), QStringLiteral("Enregistrer ou copier les mesures"), {}},
         {QStringLiteral("BoutonImprimer"), QStringLiteral("Imprimer la courbe"), {}},
         {QStringLiteral("TextFe"), QStringLiteral("Fréquence d'échantillonnage"),
-         QStringLiteral("Mesurée sur l'horloge du programme")},
+         QStringLiteral("Mesurée sur l'horloge du programme d'un relevé à l'autre, ou supposée et dite "
+                        "non mesurée")},
         {QStringLiteral("TextResolutionFrequence"), QStringLiteral("Résolution en fréquence"),
          QStringLiteral("fe divisée par le nombre d'échantillons")},
         {QStringLiteral("TextFrequenceSignal"), QStringLiteral("Fréquence du signal"),
@@ -31,7 +32,8 @@ const TableNomsAccessibles &TableAccessiblesEchantillonnage()
         {QStringLiteral("TextSinad"), QStringLiteral("SINAD"),
          QStringLiteral("Rapport signal sur bruit et distorsion")},
         {QStringLiteral("TextSinadIdeal"), QStringLiteral("SINAD idéal"),
-         QStringLiteral("6,02 n + 1,76 dB pour un convertisseur idéal de n bits")},
+         QStringLiteral("6,02 n + 1,76 dB pour un convertisseur idéal de n bits et une sinusoïde pleine "
+                        "échelle")},
         {QStringLiteral("TextEnob"), QStringLiteral("ENOB"), QStringLiteral("Nombre effectif de bits")},
         {QStringLiteral("TextErreurEfficace"), QStringLiteral("Erreur efficace"),
          QStringLiteral("Valeur efficace de l'écart à la sinusoïde ajustée")},

@@ -5,21 +5,28 @@
 #include "characteristic/fenetre_caracteristique.h"
 #include "core/etat/etat_commun.h"
 #include "core/kestal/kestal.h"
+#include "core/kestal/reception.h"
+#include "core/kestal/surveillance_lectures.h"
 #include "generator/fenetre_cna.h"
 #include "main_window/controles.h"
 #include "main_window/fenetre_menu.h"
 #include "sampling/fenetre_echantillonnage.h"
+#include "support/modal.h"
 #include "support/processus_boitier.h"
 
 #include <QAction>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
 #include <csignal>
 #include <memory>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -34,6 +41,39 @@ public:
     {
     }
 };
+
+// Both cores kept busy, as a classroom PC's other programs keep them, for
+// as long as it lives.
+class BouclesOccupees {
+public:
+    BouclesOccupees()
+    {
+        for (int i = 0; i < 2; ++i)
+            m_fils.emplace_back([this] {
+                while (!m_arret.load(std::memory_order_relaxed)) {
+                }
+            });
+    }
+    ~BouclesOccupees()
+    {
+        m_arret = true;
+        for (std::thread &fil : m_fils)
+            fil.join();
+    }
+
+private:
+    std::atomic<bool> m_arret = false;
+    std::vector<std::thread> m_fils;
+};
+
+// Whether nothing of the sampling window can be saved, printed or copied.
+bool RienASauver(const FenetreEchantillonnage &fenetre)
+{
+    bool rien = !fenetre.BoutonEnregistrer->isEnabled() && !fenetre.BoutonImprimer->isEnabled();
+    for (const QAction *item : fenetre.MenuEnregistrer->actions())
+        rien = rien && (item->isSeparator() || !item->isEnabled());
+    return rien;
+}
 
 // The DAC values of the log, oldest first.
 QList<int> ValeursJournal(const QString &chemin)
@@ -68,7 +108,10 @@ private slots:
     void generateurAVitesseMaximale();
     void caracteristiqueDuMicrologiciel();
     void arretDuBalayage();
+    void frequenceEchantillonnageMesuree_data();
     void frequenceEchantillonnageMesuree();
+    void coupureEnCoursDeReleve_data();
+    void coupureEnCoursDeReleve();
 
 private:
     QTemporaryDir m_dossier;
@@ -328,25 +371,124 @@ void TestBoitierAvr::arretDuBalayage()
 }
 
 // The sampling window times the readings on the program's own clock: on a
-// line that carries 961.5 a second, a 4096-reading record measures the rate
-// within 0.2 %, and not the 960 a second it assumes until it has measured.
+// line that carries 961.5 a second, fe is measured within 0.2 %, and not the
+// 960 a second it assumes until it has measured, with both cores busy; a
+// short record does as well from the second on, as the rate is measured
+// across the records on the same line.
 // The emulator frees the chip's transmit register only at the end of each
 // frame, so the firmware's loop adds about a microsecond a frame and the
 // emulated box streams about 960.6 a second, 0.1 % below a real chip.
+void TestBoitierAvr::frequenceEchantillonnageMesuree_data()
+{
+    QTest::addColumn<int>("taille");
+    QTest::addColumn<int>("releves");
+    QTest::newRow("un relevé de 4096") << 4096 << 1;
+    QTest::newRow("trois relevés de 256") << 256 << 3;
+}
+
 void TestBoitierAvr::frequenceEchantillonnageMesuree()
 {
+    QFETCH(int, taille);
+    QFETCH(int, releves);
     BoitierAvr sinus({"--entree", "sinus:47.3"});
+    sinus.HorsDeLaCharge();
     qputenv("MIVOR_COM1", sinus.Esclave().toLocal8Bit());
     Menu().COM1_Click();
+    const BouclesOccupees charge;
     FenetreEchantillonnage &fenetre = Echantillonnage();
-    fenetre.Echantillons4096->trigger();
+    (taille == 256 ? fenetre.Echantillons256 : fenetre.Echantillons4096)->trigger();
+    for (int releve = 1; releve <= releves; ++releve) {
+        fenetre.BoutonMesure->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!fenetre.MesureEnCours(), DelaiMs);
+        QVERIFY2(fenetre.Analyse() && fenetre.FeMesuree(), qPrintable(fenetre.TextPort->text()));
+        const QString ligneEtat = fenetre.TextPort->text();
+        QVERIFY2(!ligneEtat.contains(QStringLiteral("non mesurée")), qPrintable(ligneEtat));
+        const double fe = fenetre.Analyse()->fe;
+        const QString lu = QStringLiteral("record %1: fe = %2 Hz").arg(releve).arg(fe, 0, 'f', 3);
+        if (releves == 1 || releve > 1)
+            QVERIFY2(std::abs(fe / LecturesParSecondeAvr - 1) <= 0.002, qPrintable(lu));
+    }
+    DechargerEchantillonnage();
+}
+
+// The box unplugged and back within 0.8 s, or its readings held up as long,
+// during a record: the record ends at once with the reason, nothing of it
+// is shown or offered for saving, and it does not resume when the readings
+// come back; a new record on the box back is whole.
+void TestBoitierAvr::coupureEnCoursDeReleve_data()
+{
+    QTest::addColumn<bool>("debranche");
+    QTest::addColumn<bool>("enContinu");
+    QTest::newRow("débranché puis rebranché") << true << false;
+    QTest::newRow("débranché puis rebranché, en continu") << true << true;
+    QTest::newRow("lectures suspendues") << false << false;
+}
+
+void TestBoitierAvr::coupureEnCoursDeReleve()
+{
+    QFETCH(bool, debranche);
+    QFETCH(bool, enContinu);
+    const QString lien = m_dossier.filePath(QStringLiteral("coupure-%1").arg(QTest::currentDataTag()));
+    const QStringList arguments{"--entree", "sinus:47.3", "--lien", lien};
+    // The port's own message about the box gone, closed as the user would.
+    const TemoinMessages messages;
+    auto boitier = std::make_unique<BoitierAvr>(arguments);
+    boitier->HorsDeLaCharge();
+    qputenv("MIVOR_COM1", lien.toLocal8Bit());
+    Menu().COM1_Click();
+    FenetreEchantillonnage &fenetre = Echantillonnage();
+    if (enContinu) {
+        fenetre.EnContinu->trigger();
+        fenetre.Echantillons256->trigger();
+    } else {
+        fenetre.Echantillons4096->trigger();
+    }
+    fenetre.BoutonMesure->click();
+    if (enContinu)
+        QTRY_VERIFY_WITH_TIMEOUT(fenetre.Rafraichissements() >= 2, DelaiMs);
+    else
+        QTRY_VERIFY_WITH_TIMEOUT(fenetre.EchantillonsMontres().size() >= 1000, DelaiMs);
+    QVERIFY(fenetre.MesureEnCours());
+    const int rafraichissements = fenetre.Rafraichissements();
+
+    const auto pid = static_cast<pid_t>(boitier->Processus().processId());
+    if (debranche)
+        boitier.reset();
+    else
+        ::kill(pid, SIGSTOP);
+    QTRY_VERIFY_WITH_TIMEOUT(!fenetre.MesureEnCours(), 800);
+    QCOMPARE(fenetre.TextPort->text(), MesureCoupee);
+    if (debranche) {
+        boitier = std::make_unique<BoitierAvr>(arguments);
+        boitier->HorsDeLaCharge();
+    } else {
+        ::kill(pid, SIGCONT);
+    }
+
+    // A second of readings from the box back, and the window as the cut
+    // left it.
+    int recues = 0;
+    QObject temoin;
+    connect(&Receptions(), &Reception::OnComm, &temoin, [&recues] { ++recues; });
+    QTRY_VERIFY_WITH_TIMEOUT(recues >= 960, DelaiMs);
+    QVERIFY(!fenetre.MesureEnCours());
+    QCOMPARE(fenetre.TextPort->text(), MesureCoupee);
+    QCOMPARE(fenetre.Rafraichissements(), rafraichissements);
+    QVERIFY(!fenetre.Analyse());
+    QVERIFY(fenetre.EchantillonsMontres().empty());
+    for (const QLineEdit *figure : {fenetre.TextFe, fenetre.TextPic, fenetre.TextSinad, fenetre.TextEnob})
+        QCOMPARE(figure->text(), QStringLiteral("–"));
+    QVERIFY(RienASauver(fenetre));
+    QVERIFY(fenetre.BoutonMesure->isEnabled());
+    QVERIFY(!fenetre.BoutonAnnulStop->isEnabled());
+
+    if (enContinu)
+        fenetre.EnContinu->trigger();
+    fenetre.Echantillons256->trigger();
     fenetre.BoutonMesure->click();
     QTRY_VERIFY_WITH_TIMEOUT(!fenetre.MesureEnCours(), DelaiMs);
-    QVERIFY2(fenetre.Analyse(), qPrintable(fenetre.TextPort->text()));
-    const double fe = fenetre.Analyse()->fe;
-    const QString lu = QStringLiteral("fe = %1 Hz").arg(fe, 0, 'f', 3);
-    QVERIFY2(std::abs(fe / LecturesParSecondeAvr - 1) <= 0.002, qPrintable(lu));
-    QVERIFY2(fe != 960.0, qPrintable(lu));
+    QVERIFY2(fenetre.Analyse() && fenetre.FeMesuree(), qPrintable(fenetre.TextPort->text()));
+    QVERIFY(!RienASauver(fenetre));
     DechargerEchantillonnage();
 }
 

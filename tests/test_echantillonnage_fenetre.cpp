@@ -2,6 +2,7 @@
 #include "core/graphe/impression.h"
 #include "core/graphe/surface_graphe.h"
 #include "core/kestal/reception.h"
+#include "core/kestal/surveillance_lectures.h"
 #include "core/mesure/conversions.h"
 #include "main_window/fenetre_menu.h"
 #include "sampling/fenetre_echantillonnage.h"
@@ -20,6 +21,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -36,7 +38,6 @@ constexpr int DelaiReleveMs = 15000;
 // The box's line: 9600 baud, ten bits a reading.
 constexpr double LecturesParSeconde = 960;
 constexpr int IntervalleRafraichissementMs = 200;
-const QString PasDeLecture = QStringLiteral("Pas de lecture : le boîtier n'envoie rien sur ce port.");
 
 FenetreEchantillonnage &F()
 {
@@ -164,6 +165,11 @@ private slots:
     void enContinu_data();
     void enContinu();
     void boitierMuet();
+    void feSupposeeOuMesuree_data();
+    void feSupposeeOuMesuree();
+    void cadenceEntreReleves_data();
+    void cadenceEntreReleves();
+    void cadenceParPeripherique();
     void sauvegardeApresReleveComplet();
     void copies();
     void enregistrements_data();
@@ -225,7 +231,8 @@ void TestEchantillonnageFenetre::ouvertureModale()
     Menu().Echant->trigger();
     QVERIFY(modale);
     QVERIFY(resisteAEchap);
-    QCOMPARE(ligneEtat, QStringLiteral("Port: Com1    fe:  960 Hz    N:  1024    Résolution:  8 bits"));
+    QCOMPARE(ligneEtat,
+             QStringLiteral("Port: Com1    fe:  960 Hz (non mesurée)    N:  1024    Résolution:  8 bits"));
     QCOMPARE(coches, QList<bool>(5, true));
     QVERIFY(!EchantillonnageCharge());
     QTRY_VERIFY(ouverte.isNull());
@@ -513,6 +520,101 @@ void TestEchantillonnageFenetre::boitierMuet()
     QVERIFY(f.BoutonMesure->isEnabled());
     QVERIFY(!f.BoutonAnnulStop->isEnabled());
     QVERIFY(SauvegardeEst(false));
+}
+
+// Readings whose times give no rate leave fe at the line's nominal 960 a
+// second, said not to be measured; readings 2 ms apart give it.
+void TestEchantillonnageFenetre::feSupposeeOuMesuree_data()
+{
+    QTest::addColumn<qint64>("ecartNs");
+    QTest::addColumn<QString>("fe");
+    QTest::addColumn<QString>("feLigneEtat");
+    QTest::newRow("lectures au même instant")
+        << qint64(0) << "960,0 Hz (non mesurée)" << "fe:  960 Hz (non mesurée)";
+    QTest::newRow("une lecture toutes les 2 ms") << qint64(2000000) << "500,0 Hz" << "fe:  500 Hz    N:";
+}
+
+void TestEchantillonnageFenetre::feSupposeeOuMesuree()
+{
+    QFETCH(qint64, ecartNs);
+    QFETCH(QString, fe);
+    QFETCH(QString, feLigneEtat);
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    FenetreEchantillonnage &f = F();
+    f.Echantillons256->trigger();
+    f.BoutonMesure->click();
+    for (int rang = 0; rang < 256; ++rang)
+        f.LectureRecue(rang, rang * ecartNs);
+    QVERIFY(!f.MesureEnCours());
+    QVERIFY(f.Analyse());
+    QCOMPARE(f.FeMesuree(), ecartNs > 0);
+    QCOMPARE(f.TextFe->text(), fe);
+    QVERIFY2(f.TextPort->text().contains(feLigneEtat), qPrintable(f.TextPort->text()));
+}
+
+// The line's rate is measured over the readings of every record and those
+// between them, not over one record's: a second record handled later and
+// later still gets the line's rate. A gap in the stream forgets it: a box
+// back at another pace is timed afresh, not with the readings before.
+void TestEchantillonnageFenetre::cadenceEntreReleves_data()
+{
+    QTest::addColumn<bool>("coupure");
+    QTest::addColumn<qint64>("periodeApresNs");
+    QTest::addColumn<qint64>("retardFinalNs");
+    QTest::addColumn<double>("fe");
+    // Alone, the second record would give 256 readings in 276 ms: 927 a
+    // second.
+    QTest::newRow("même ligne, second relevé traité en retard") << false << qint64(1000000) << qint64(20000000)
+                                                                  << 1000.0;
+    // Spliced, the line under both would keep the first pace.
+    QTest::newRow("coupure, puis une autre cadence") << true << qint64(2000000) << qint64(0) << 500.0;
+}
+
+void TestEchantillonnageFenetre::cadenceEntreReleves()
+{
+    QFETCH(bool, coupure);
+    QFETCH(qint64, periodeApresNs);
+    QFETCH(qint64, retardFinalNs);
+    QFETCH(double, fe);
+    FenetreEchantillonnage &f = F();
+    f.Echantillons256->trigger();
+    constexpr qint64 PeriodeNs = 1000000;
+    qint64 instantNs = 0;
+    // A record at 1000 a second on time, then as many readings again and
+    // more between records.
+    f.BoutonMesure->click();
+    for (int rang = 0; rang < 256 + 1000; ++rang, instantNs += PeriodeNs)
+        f.LectureRecue(rang % 256, instantNs);
+    QVERIFY(!f.MesureEnCours());
+    QCOMPARE(f.Analyse()->fe, 1000.0);
+
+    if (coupure) {
+        QSignalSpy coupee(f.Surveillance, &SurveillanceLectures::Coupure);
+        QVERIFY(coupee.wait(5 * CoupureMaxMs));
+        instantNs += 1000 * PeriodeNs;
+    }
+    f.BoutonMesure->click();
+    for (int rang = 0; rang < 256; ++rang, instantNs += periodeApresNs)
+        f.LectureRecue(rang, instantNs + retardFinalNs * rang / 255);
+    QVERIFY(!f.MesureEnCours());
+    QVERIFY(f.FeMesuree());
+    QVERIFY2(std::abs(f.Analyse()->fe / fe - 1) < 1e-9, qPrintable(QString::number(f.Analyse()->fe)));
+}
+
+// Another device on the port is another line: its rate is measured afresh,
+// not with the readings of the one before.
+void TestEchantillonnageFenetre::cadenceParPeripherique()
+{
+    BoitierJournalise boitier(QStringLiteral("sinus:47.3"));
+    FenetreEchantillonnage &f = F();
+    QVERIFY(Relever());
+    QVERIFY2(std::abs(f.Analyse()->fe / LecturesParSeconde - 1) <= 0.005, qPrintable(f.TextFe->text()));
+
+    // A thousand readings a second, on the same port number, while the first
+    // box still runs: no gap tells the window.
+    BoucleScriptee autre([](int, long rang) { return static_cast<int>(rang % 256); });
+    QVERIFY(Relever());
+    QVERIFY2(std::abs(f.Analyse()->fe / 1000 - 1) <= 0.005, qPrintable(f.TextFe->text()));
 }
 
 // Only a full record may be saved, printed or copied.

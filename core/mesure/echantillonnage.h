@@ -82,15 +82,19 @@ double FrequenceApparente(double f, double fe);
 double DecibelsVolt(double amplitude);
 constexpr double PlancherDecibels = -100;
 
-// The rate of a stream of readings measured on a monotonic clock. The
-// readings come in bursts: each burst is noted when its last reading is
-// handled, so that the time of arrival and the count agree. The rate is the
-// slope of the line under the bursts kept, through the earliest handled:
-// a burst can be late, never early.
+// The rate of a stream of readings measured on a monotonic clock, from
+// notes of how many readings had arrived by an instant. A note can be late
+// (the readings came before it was taken), never early. Plotted as time
+// against count, the notes lie on or above the stream's own line; the rate
+// is the slope of the edge of their lower convex hull over the notes' mean
+// count, the line under every note that touches them in their middle. Late
+// notes lie above it and do not tilt it: a few notes near either end, taken
+// soon after their readings came, hold it to the stream's.
 class Cadence {
 public:
+    // Counts are those of the whole stream, never decreasing.
     void Noter(std::int64_t nombreLectures, std::int64_t instantNs);
-    // Forgets the bursts whose count is below the given one.
+    // Forgets the notes whose count is below the given one.
     void OublierAvant(std::int64_t nombreLectures);
     void Vider();
     std::optional<double> LecturesParSeconde() const;

@@ -565,7 +565,7 @@ def echantillonnage_sinus(programmes):
     same record read again at 4 bits."""
     with Banc(programmes, "sinus:47.3") as (mivor, boitier):
         fenetre = ouvrir_echantillonnage(mivor)
-        regler_echantillonnage(mivor, fenetre, [], "fe:  960 Hz    N:  1024    Résolution:  8 bits")
+        regler_echantillonnage(mivor, fenetre, [], "fe:  960 Hz (non mesurée)    N:  1024    Résolution:  8 bits")
         enregistrer_echantillons(mivor, fenetre)
         proche(figure(mivor, "Fréquence d'échantillonnage", fenetre), LECTURES_PAR_SECONDE,
                0.01 * LECTURES_PAR_SECONDE, "fe (Hz)")
@@ -978,12 +978,12 @@ CAS = [
     # The alias of 900 Hz moves 1 Hz for 1 Hz of fe: a 4096-sample record
     # measures fe to well within the 0.5 Hz asked for.
     ("echantillonnage repliement 900 Hz",
-     repliement(900, [("Échantillons", "4096 échantillons")], "fe:  960 Hz    N:  4096    Résolution:  8 bits", 60,
-                "C.UTF-8")),
+     repliement(900, [("Échantillons", "4096 échantillons")],
+                "fe:  960 Hz (non mesurée)    N:  4096    Résolution:  8 bits", 60, "C.UTF-8")),
     ("echantillonnage repliement 1 sur 4 fr_FR.UTF-8",
      repliement(200, [("Fréquence d'échantillonnage", "1 lecture sur 4 (240 Hz)"),
                       ("Échantillons", "256 échantillons")],
-                "fe:  240 Hz    N:  256    Résolution:  8 bits", 40, "fr_FR.UTF-8")),
+                "fe:  240 Hz (non mesurée)    N:  256    Résolution:  8 bits", 40, "fr_FR.UTF-8")),
     ("echantillonnage en continu", echantillonnage_en_continu),
 ]
 

@@ -61,6 +61,13 @@ class Boitier:
         commande += ["--silence"] if entree is None else ["--entree", entree]
         self.processus = subprocess.Popen(commande, stdout=subprocess.PIPE, text=True)
         self.esclave = self._lire_chemin()
+        # A box is hardware of its own, which the computer's load does not
+        # slow: where the system allows it, the program runs before any other.
+        try:
+            os.sched_setscheduler(self.processus.pid, os.SCHED_FIFO,
+                                  os.sched_param(os.sched_get_priority_min(os.SCHED_FIFO)))
+        except OSError:
+            pass
 
     def _lire_chemin(self):
         with selectors.DefaultSelector() as attente:

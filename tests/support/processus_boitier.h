@@ -20,6 +20,9 @@ public:
     QString Esclave() const { return m_esclave; }
     QProcess &Processus() { return m_processus; }
     void Arreter(int signal);
+    // A box is hardware of its own, which the computer's load does not slow:
+    // where the system allows it, the program runs before any other.
+    void HorsDeLaCharge();
 
 private:
     QProcess m_processus;
