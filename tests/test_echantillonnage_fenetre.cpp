@@ -302,21 +302,28 @@ void TestEchantillonnageFenetre::frequenceApparente()
     QVERIFY(f.BoutonEnregistrer->isEnabled());
 }
 
-// An ideally quantised full-scale sine at a frequency that is no simple
-// fraction of fe gives n effective bits.
+// An ideally quantised sine at a frequency that is no simple fraction of fe
+// gives n effective bits, a small one as a full-scale one: the converter's
+// figure, not the signal's.
 void TestEchantillonnageFenetre::bitsEffectifs_data()
 {
+    QTest::addColumn<QString>("entree");
     QTest::addColumn<int>("nbBits");
     QTest::addColumn<int>("taille");
-    QTest::newRow("8 bits, 4096 échantillons") << 8 << 4096;
-    QTest::newRow("4 bits, 1024 échantillons") << 4 << 1024;
+    const QString pleineEchelle = QStringLiteral("sinus:47.3");
+    const QString unVolt = QStringLiteral("sinus:47.3,amplitude=1,centre=2.5");
+    QTest::newRow("8 bits, 4096 échantillons") << pleineEchelle << 8 << 4096;
+    QTest::newRow("4 bits, 1024 échantillons") << pleineEchelle << 4 << 1024;
+    QTest::newRow("1 V, 8 bits, 1024 échantillons") << unVolt << 8 << 1024;
+    QTest::newRow("1 V, 6 bits, 1024 échantillons") << unVolt << 6 << 1024;
 }
 
 void TestEchantillonnageFenetre::bitsEffectifs()
 {
+    QFETCH(QString, entree);
     QFETCH(int, nbBits);
     QFETCH(int, taille);
-    BoitierJournalise boitier(QStringLiteral("sinus:47.3"));
+    BoitierJournalise boitier(entree);
     FenetreEchantillonnage &f = F();
     Regler(taille, 1, nbBits);
     QVERIFY(Relever());

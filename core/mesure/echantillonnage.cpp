@@ -232,11 +232,6 @@ double BitsEffectifs(int nbBits, double erreurEfficace, double quantum)
     return nbBits - std::log2(erreurEfficace / ErreurQuantificationIdeale(quantum));
 }
 
-double BitsEffectifs(double sinadDb)
-{
-    return (sinadDb - 1.76) / 6.02;
-}
-
 double FrequenceApparente(double f, double fe)
 {
     return std::abs(f - std::round(f / fe) * fe);

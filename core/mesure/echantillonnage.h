@@ -68,9 +68,6 @@ double ErreurQuantificationIdeale(double quantum);
 // converter's, whatever the sine's amplitude; for a full-scale sine it is
 // (SINAD − 1.76) / 6.02.
 double BitsEffectifs(int nbBits, double erreurEfficace, double quantum);
-// (SINAD − 1.76) / 6.02, the bits a full-scale sine of that SINAD shows: a
-// smaller sine reads low here, not on the figure above.
-double BitsEffectifs(double sinadDb);
 
 // The frequency a sine of frequency f shows once sampled at fe:
 // |f − round(f / fe) · fe|, in 0..fe/2.

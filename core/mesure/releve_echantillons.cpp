@@ -46,7 +46,7 @@ AnalyseEchantillons Analyser(const std::vector<int> &lectures, double fe, int nb
     analyse.erreurEfficace = ValeurEfficace(analyse.erreursLsb) * analyse.quantum;
     if (*analyse.erreurEfficace > 0) {
         analyse.sinadDb = SinadDb(analyse.sinus->amplitude, *analyse.erreurEfficace);
-        analyse.bitsEffectifs = BitsEffectifs(*analyse.sinadDb);
+        analyse.bitsEffectifs = BitsEffectifs(nbBits, *analyse.erreurEfficace, analyse.quantum);
     }
     return analyse;
 }
