@@ -65,14 +65,6 @@ QString LibelleLectures(int nombre)
     return nombre == 1 ? QStringLiteral(" lecture") : QStringLiteral(" lectures");
 }
 
-// The scale of the DNL and INL graphs: the first whole number of LSB above
-// the largest deviation, 1 at least, so that the half-LSB lines always show.
-double EchelleEcarts(const FiguresCaracteristique &figures)
-{
-    const double plusGrand = std::max(figures.nldMaxLsb.value_or(0), figures.nliMaxLsb.value_or(0));
-    return std::max(1.0, std::floor(plusGrand) + 1);
-}
-
 } // namespace
 
 double FenetreCaracteristique::X(double code)
@@ -500,10 +492,11 @@ void FenetreCaracteristique::AfficherFigures()
 
 // The staircase again, with the DNL as bars at the middle of each ideal step
 // and the INL as a line through the ideal transitions, on a scale that holds
-// them.
+// them both.
 void FenetreCaracteristique::DessinerEcarts(const FiguresCaracteristique &figures)
 {
-    const double echelle = EchelleEcarts(figures);
+    const double echelle =
+        EchelleLsbEntiere(std::max(figures.nldMaxLsb.value_or(0), figures.nliMaxLsb.value_or(0)));
     Dessiner(echelle);
     for (const PointCaracteristique &point : m_points)
         DessinerMarche(point);
@@ -516,8 +509,8 @@ void FenetreCaracteristique::DessinerEcarts(const FiguresCaracteristique &figure
     }
     for (std::size_t i = 0; i + 1 < figures.nli.size(); ++i) {
         const EcartCode &de = figures.nli[i], &a = figures.nli[i + 1];
-        ImageGraphe->Ligne(X(de.code * pas - 0.5), YEcart(Ecart::Nli, de.lsb, echelle), X(a.code * pas - 0.5),
-                           YEcart(Ecart::Nli, a.lsb, echelle), Rouge);
+        ImageGraphe->Ligne(X(TransitionIdeale(de.code, figures.pasCodes)), YEcart(Ecart::Nli, de.lsb, echelle),
+                           X(TransitionIdeale(a.code, figures.pasCodes)), YEcart(Ecart::Nli, a.lsb, echelle), Rouge);
     }
 }
 

@@ -94,10 +94,12 @@ void TestCaracteristiquePannes::figuresDesPannes()
 }
 
 // Readings that differ from one to the next, c - 1, c + 1, c, c + 2, four a
-// code: each code reads c + 1/2, but 0 reads 3/4 (-1 clipped) and 255 reads
-// 254.75. So T(k) = k - 3/2 up to 254, T(1) is below the start and T(255) =
-// 254.5. Offset: T(2) = 0.5 where 1.5 is ideal, +1. Gain: 253 codes over 254,
-// -0.39 %. DNL +1 at 254, INL -(k - 2) / 253 at most -252/253.
+// code: each code reads c + 1/2 on average, but 0 reads 3/4 (-1 clipped) and
+// 255 reads 254.75. A quarter of the readings of k - 2 reach k and half of
+// those of k - 1: T(k) = k - 1 from T(2) to T(255), where 254 and 255 read
+// 256 and 257 clipped; T(1) is below the start, as half of 0's readings
+// reach 1. Offset: T(2) = 1 where 1.5 is ideal, +1/2 LSB, as the readings'
+// mean says; no gain error, no DNL, no INL.
 void TestCaracteristiquePannes::moyenneDeLecturesDifferentes()
 {
     const int ecarts[] = {-1, 1, 0, 2};
@@ -110,7 +112,7 @@ void TestCaracteristiquePannes::moyenneDeLecturesDifferentes()
     QCOMPARE(f.Points()[1].lecture, 1.5);
     QCOMPARE(f.Points()[100].sortie, 100.5);
     QCOMPARE(f.Points()[255].lecture, 254.75);
-    QCOMPARE(TextesFigures(), (QStringList{"0.020 V (1 code)", "1.00 LSB", "-0.39 %", "1.00 LSB", "1.00 LSB", "0"}));
+    QCOMPARE(TextesFigures(), (QStringList{"0.020 V (1 code)", "0.50 LSB", "0.00 %", "0.00 LSB", "0.00 LSB", "0"}));
 }
 
 // A bridge that holds each reading 12 ms: the readings of the settling time
