@@ -2,6 +2,7 @@
 #include "core/etat/etat_commun.h"
 #include "main_window/fenetre_menu.h"
 #include "support/banc_caracteristique.h"
+#include "support/modal.h"
 #include "support/pseudo_terminal.h"
 
 #include <QAction>
@@ -19,6 +20,8 @@ private slots:
     void figuresDesPannes();
     void moyenneDeLecturesDifferentes();
     void lecturesEnRetard();
+    void coupureDuBalayage_data();
+    void coupureDuBalayage();
 
 private:
     PseudoTerminal m_sansBoitier;
@@ -129,6 +132,53 @@ void TestCaracteristiquePannes::lecturesEnRetard()
         QCOMPARE(point.lecture, double(point.code));
     QCOMPARE(f.TextDecalage->text(), QStringLiteral("0.00 LSB"));
     QCOMPARE(f.TextNld->text(), QStringLiteral("0.00 LSB"));
+}
+
+void TestCaracteristiquePannes::coupureDuBalayage_data()
+{
+    QTest::addColumn<bool>("debranche");
+    QTest::newRow("lectures arretees") << false;
+    QTest::newRow("boitier debranche") << true;
+}
+
+// Readings that stop half-way for longer than a box's restart, or a box that
+// vanishes: the sweep ends at once and says so, as after Arrêter, with no
+// figure and nothing to print or save. Readings that come again do not take
+// it up, and a box still there gets the window's output value.
+void TestCaracteristiquePannes::coupureDuBalayage()
+{
+    QFETCH(bool, debranche);
+    BoucleScriptee boucle([](int code, long) { return code; });
+    FenetreCaracteristique &f = Fenetre();
+    f.Lectures16->trigger();
+    f.BoutonMesure->click();
+    QTRY_VERIFY_WITH_TIMEOUT(f.Points().size() >= 20, DelaiBalayageMs);
+    TemoinMessages temoin;
+    if (debranche)
+        boucle.Debrancher();
+    else
+        boucle.Couper(std::chrono::milliseconds(800));
+    QTRY_VERIFY_WITH_TIMEOUT(!f.MesureEnCours(), DelaiBalayageMs);
+    const std::size_t mesures = f.Points().size();
+    QVERIFY(mesures < 256);
+    QCOMPARE(f.TextPort->text(),
+             QStringLiteral("Mesure interrompue : le boîtier a cessé d'envoyer ses lectures. Recommencez la mesure."));
+    for (const QString &texte : TextesFigures())
+        QVERIFY(texte.isEmpty());
+    QVERIFY(!f.BoutonImprimer->isEnabled());
+    QVERIFY(!f.BoutonEnregistrer->isEnabled());
+    QVERIFY(f.BoutonMesure->isEnabled());
+    QVERIFY(!f.BoutonAnnulStop->isEnabled());
+    if (debranche) {
+        QTRY_COMPARE(temoin.Textes(), QStringList{QStringLiteral("Com1  n'est plus connecté.")});
+        return;
+    }
+    QTRY_COMPARE(boucle.CodeCna(), ValeurSortieTests);
+    // The loop reads its DAC: the readings are back.
+    QTRY_COMPARE(EtatCommun.ValeurEntree, ValeurSortieTests);
+    QCOMPARE(f.Points().size(), mesures);
+    QVERIFY(!f.MesureEnCours());
+    QVERIFY(temoin.Textes().isEmpty());
 }
 
 QTEST_MAIN(TestCaracteristiquePannes)

@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include <csignal>
+#include <sched.h>
 
 namespace {
 
@@ -33,6 +34,13 @@ void ProcessusBoitier::Arreter(int signal)
         return;
     ::kill(static_cast<pid_t>(m_processus.processId()), signal);
     m_processus.waitForFinished(DelaiMs);
+}
+
+void ProcessusBoitier::AvantLeReste()
+{
+    sched_param priorite{};
+    priorite.sched_priority = sched_get_priority_min(SCHED_FIFO);
+    sched_setscheduler(static_cast<pid_t>(m_processus.processId()), SCHED_FIFO, &priorite);
 }
 
 QStringList LignesJournal(const QString &chemin)

@@ -20,6 +20,11 @@ public:
     QString Esclave() const { return m_esclave; }
     QProcess &Processus() { return m_processus; }
     void Arreter(int signal);
+    // Where the system allows it, the program runs before the machine's
+    // other work, as a box with a processor of its own does: a busy machine
+    // must not pause its readings for longer than a measurement takes for a
+    // box gone.
+    void AvantLeReste();
 
 private:
     QProcess m_processus;
