@@ -56,12 +56,12 @@ public:
     void Couper(std::chrono::milliseconds duree);
     // The box vanishes: its end of the line is hung up.
     void Debrancher();
-    bool Coupee() const;
     int CodeCna() const { return m_codeCna; }
 
 private:
     using Horloge = std::chrono::steady_clock;
 
+    bool Coupee() const;
     void Executer();
 
     Script m_script;
