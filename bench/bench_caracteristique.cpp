@@ -1,7 +1,8 @@
 // The transfer characteristic: a whole sweep at 8 bits on the emulated box,
 // which reads the line at 9600 baud, against what the settling time and the
-// line allow at best, the processor time the sweep costs the program, and
-// how long the figures of a faulty loop take to work out.
+// line allow at best, the processor time the sweep costs the program, how
+// long the figures of a faulty loop take to work out, and what the figures
+// say of a loop with a fractional gain under noise.
 #include "characteristic/fenetre_caracteristique.h"
 #include "core/kestal/kestal.h"
 #include "core/mesure/caracteristique.h"
@@ -17,6 +18,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
+#include <cmath>
+#include <random>
 #include <vector>
 
 namespace {
@@ -129,6 +133,73 @@ void MesurerFigures()
                    Objectif(QStringLiteral("≤ 1 ms"), manquants > 0 && us <= FiguresAuPlusUs)});
 }
 
+// A loop of gain 1.003 under 0.5 LSB rms of Gaussian noise, as the box
+// programs' "boucle:gain=1.003,bruit=0.5" reads it, 16 readings a code: a
+// converter that misses no code and whose gain error is 0.30 %.
+constexpr double GainBruite = 1.003;
+constexpr double BruitLsb = 0.5;
+constexpr int LecturesBruitees = 16;
+constexpr int BalayagesBruites = 101;
+
+std::vector<PointCaracteristique> BalayageBruite(std::mt19937 &generateur)
+{
+    std::normal_distribution<double> bruit(0, BruitLsb);
+    std::vector<PointCaracteristique> points;
+    for (int code = 0; code < CodesBalayes; ++code) {
+        MoyenneCode moyenne(code, 8);
+        for (int i = 0; i < LecturesBruitees; ++i) {
+            const long lue = std::lround(GainBruite * code + bruit(generateur));
+            moyenne.Ajouter(static_cast<int>(std::clamp(lue, 0L, 255L)));
+        }
+        points.push_back(moyenne.Point());
+    }
+    return points;
+}
+
+void MesurerBoucleBruitee()
+{
+    std::mt19937 generateur(1241);
+    std::vector<double> manquants, nld, gains, decalages, durees;
+    for (int i = 0; i < BalayagesBruites; ++i) {
+        const std::vector<PointCaracteristique> points = BalayageBruite(generateur);
+        QElapsedTimer chrono;
+        chrono.start();
+        const std::optional<FiguresCaracteristique> figures = Figures(points, 8);
+        durees.push_back(static_cast<double>(chrono.nsecsElapsed()) / 1e3);
+        if (!figures || !figures->nldMaxLsb || !figures->erreurGainPourcent || !figures->decalageLsb)
+            return;
+        manquants.push_back(static_cast<double>(figures->codesManquants.size()));
+        nld.push_back(*figures->nldMaxLsb);
+        gains.push_back(*figures->erreurGainPourcent);
+        decalages.push_back(*figures->decalageLsb);
+    }
+    const double pireManquants = *std::max_element(manquants.begin(), manquants.end());
+    const double pireNld = *std::max_element(nld.begin(), nld.end());
+    ImprimerLigne({QStringLiteral("Characteristic of a loop of gain %1 under %2 LSB rms of noise, 8 bits, %3 "
+                                  "readings (median of %4 sweeps; worst)")
+                       .arg(GainBruite)
+                       .arg(BruitLsb)
+                       .arg(LecturesBruitees)
+                       .arg(BalayagesBruites),
+                   QStringLiteral("missing codes %1 (%2); DNL max %3 LSB (%4); gain error %5 % (sd %6); offset "
+                                  "%7 LSB (sd %8)")
+                       .arg(Mediane(manquants))
+                       .arg(pireManquants)
+                       .arg(Chiffres(Mediane(nld), 2), Chiffres(pireNld, 2), Chiffres(Mediane(gains), 3),
+                            Chiffres(EcartType(gains), 3), Chiffres(Mediane(decalages), 2),
+                            Chiffres(EcartType(decalages), 2)),
+                   QStringLiteral("no missing code, DNL under 1 LSB; gain error %1 %")
+                       .arg(Chiffres((GainBruite - 1) * 100, 2)),
+                   pireNld,
+                   Objectif(QStringLiteral("0 missing codes"), pireManquants == 0)});
+    const double us = Mediane(durees);
+    ImprimerLigne({QStringLiteral("Characteristic figures of that sweep, %1 readings a code (µs, median of %2)")
+                       .arg(LecturesBruitees)
+                       .arg(BalayagesBruites),
+                   Chiffres(us, 1), QStringLiteral("%1 µs").arg(Chiffres(FiguresAuPlusUs)), us / FiguresAuPlusUs,
+                   Objectif(QStringLiteral("≤ 1 ms"), us <= FiguresAuPlusUs)});
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -138,6 +209,7 @@ int main(int argc, char *argv[])
     ProcessusBoitier boitier(QStringLiteral(MIVOR_BOITIER_AVR_CHEMIN), {QStringLiteral("--entree"), QStringLiteral("boucle")});
     if (boitier.Esclave().isEmpty())
         return 1;
+    boitier.HorsDeLaCharge();
     DefinirPort(1, boitier.Esclave());
     Main();
     FenetreCaracteristique &fenetre = Caracteristique();
@@ -145,5 +217,6 @@ int main(int argc, char *argv[])
     MesurerMoyenne(fenetre, fenetre.Lectures4, 4);
     MesurerMoyenne(fenetre, fenetre.Lectures16, 16);
     MesurerFigures();
+    MesurerBoucleBruitee();
     return 0;
 }

@@ -14,6 +14,7 @@
 #include "core/graphe/surface_graphe.h"
 #include "core/kestal/kestal.h"
 #include "core/kestal/reception.h"
+#include "core/kestal/surveillance_lectures.h"
 #include "core/ligne/port_serie.h"
 #include "core/mesure/conversions.h"
 #include "core/mesure/nombres.h"
@@ -27,7 +28,6 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QTimer>
 
 FenetreCaracteristique &Caracteristique() { return FenetreUnique<FenetreCaracteristique>::Instance(); }
 bool CaracteristiqueChargee() { return FenetreUnique<FenetreCaracteristique>::EstChargee(); }
@@ -51,26 +51,14 @@ constexpr double DemiHauteurEcarts = 28;
 constexpr int HautFigures = 9750;
 constexpr int HauteurZone = 11175;
 
-// A box that sends nothing ends the sweep.
-constexpr int SilenceMaxMs = 2000;
-
 constexpr std::array<int, 3> Moyennes{1, 4, 16};
 
 const QString PasDeBoucle =
     QStringLiteral("Pas de boucle : reliez la sortie à l'entrée par un diviseur par deux.");
-const QString PasDeLecture = QStringLiteral("Pas de lecture : le boîtier n'envoie rien sur ce port.");
 
 QString LibelleLectures(int nombre)
 {
     return nombre == 1 ? QStringLiteral(" lecture") : QStringLiteral(" lectures");
-}
-
-// The scale of the DNL and INL graphs: the first whole number of LSB above
-// the largest deviation, 1 at least, so that the half-LSB lines always show.
-double EchelleEcarts(const FiguresCaracteristique &figures)
-{
-    const double plusGrand = std::max(figures.nldMaxLsb.value_or(0), figures.nliMaxLsb.value_or(0));
-    return std::max(1.0, std::floor(plusGrand) + 1);
 }
 
 } // namespace
@@ -94,11 +82,10 @@ FenetreCaracteristique::FenetreCaracteristique()
     CreerBandeau();
     CreerFigures();
 
-    TimerLecture = new QTimer(this);
-    TimerLecture->setObjectName(QStringLiteral("TimerLecture"));
-    TimerLecture->setSingleShot(true);
-    TimerLecture->setInterval(SilenceMaxMs);
-    connect(TimerLecture, &QTimer::timeout, this, &FenetreCaracteristique::TimerLecture_Timer);
+    using F = FenetreCaracteristique;
+    m_surveillance = new SurveillanceLectures(this);
+    connect(m_surveillance, &SurveillanceLectures::Silence, this, &F::SurveillanceLectures_Silence);
+    connect(m_surveillance, &SurveillanceLectures::Coupure, this, &F::SurveillanceLectures_Coupure);
     connect(&Receptions(), &Reception::OnComm, this, &FenetreCaracteristique::MSComm1_OnComm);
     adjustSize();
 }
@@ -373,6 +360,7 @@ void FenetreCaracteristique::BoutonMesure_Click()
     m_enCours = true;
     BoutonMesure->setEnabled(false);
     BoutonAnnulStop->setEnabled(true);
+    m_surveillance->Demarrer();
     EnvoyerCode(0);
 }
 
@@ -382,7 +370,6 @@ void FenetreCaracteristique::EnvoyerCode(int code)
     m_attente = Attente::Ligne;
     m_aEcarter = 0;
     Liaison().EcrireOctet(static_cast<quint8>(code));
-    TimerLecture->start();
     EcrireLigneEtat();
 }
 
@@ -425,7 +412,7 @@ void FenetreCaracteristique::MSComm1_OnComm()
 {
     if (!m_enCours || Liaison().CodeEvenement() != PortSerie::EvenementReception)
         return;
-    TimerLecture->start();
+    m_surveillance->Lecture();
     if (LectureAvantLeCode())
         return;
     m_moyenne.Ajouter(EtatCommun.ValeurEntree);
@@ -451,7 +438,7 @@ void FenetreCaracteristique::DessinerMarche(const PointCaracteristique &point)
     ImageGraphe->Ligne(X(point.code), Y(hauteur), X(point.code + 1), Y(hauteur), Rouge);
 }
 
-void FenetreCaracteristique::TimerLecture_Timer()
+void FenetreCaracteristique::SurveillanceLectures_Silence()
 {
     if (!m_enCours)
         return;
@@ -459,11 +446,21 @@ void FenetreCaracteristique::TimerLecture_Timer()
     TextPort->setText(PasDeLecture);
 }
 
+// The box went away and may be back with another output: the readings on
+// either side of the gap do not make one sweep.
+void FenetreCaracteristique::SurveillanceLectures_Coupure()
+{
+    if (!m_enCours)
+        return;
+    TerminerMesure(false);
+    TextPort->setText(MesureCoupee);
+}
+
 // The output goes back to the value the main window shows.
 void FenetreCaracteristique::TerminerMesure(bool complete)
 {
     m_enCours = false;
-    TimerLecture->stop();
+    m_surveillance->Arreter();
     EnvoyerSortie();
     BoutonAnnulStop->setEnabled(false);
     BoutonMesure->setEnabled(true);
@@ -500,10 +497,11 @@ void FenetreCaracteristique::AfficherFigures()
 
 // The staircase again, with the DNL as bars at the middle of each ideal step
 // and the INL as a line through the ideal transitions, on a scale that holds
-// them.
+// them both.
 void FenetreCaracteristique::DessinerEcarts(const FiguresCaracteristique &figures)
 {
-    const double echelle = EchelleEcarts(figures);
+    const double echelle =
+        EchelleLsbEntiere(std::max(figures.nldMaxLsb.value_or(0), figures.nliMaxLsb.value_or(0)));
     Dessiner(echelle);
     for (const PointCaracteristique &point : m_points)
         DessinerMarche(point);
@@ -516,8 +514,8 @@ void FenetreCaracteristique::DessinerEcarts(const FiguresCaracteristique &figure
     }
     for (std::size_t i = 0; i + 1 < figures.nli.size(); ++i) {
         const EcartCode &de = figures.nli[i], &a = figures.nli[i + 1];
-        ImageGraphe->Ligne(X(de.code * pas - 0.5), YEcart(Ecart::Nli, de.lsb, echelle), X(a.code * pas - 0.5),
-                           YEcart(Ecart::Nli, a.lsb, echelle), Rouge);
+        ImageGraphe->Ligne(X(TransitionIdeale(de.code, figures.pasCodes)), YEcart(Ecart::Nli, de.lsb, echelle),
+                           X(TransitionIdeale(a.code, figures.pasCodes)), YEcart(Ecart::Nli, a.lsb, echelle), Rouge);
     }
 }
 

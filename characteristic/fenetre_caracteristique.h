@@ -16,8 +16,8 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
-class QTimer;
 class SurfaceGraphe;
+class SurveillanceLectures;
 
 // The converters' transfer characteristic: sweeps the DAC code by code, reads
 // the ADC through the loop-back and shows the staircase and its figures.
@@ -50,7 +50,8 @@ public:
     void BoutonMesure_Click();
     void BoutonAnnulStop_Click();
     void MSComm1_OnComm();
-    void TimerLecture_Timer();
+    void SurveillanceLectures_Silence();
+    void SurveillanceLectures_Coupure();
 
     void BoutonImprimer_Click();
     void EnregistrerMesures_Click();
@@ -103,7 +104,6 @@ public:
     QLineEdit *TextNld = nullptr;
     QLineEdit *TextNli = nullptr;
     QLineEdit *TextCodesManquants = nullptr;
-    QTimer *TimerLecture = nullptr;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -145,6 +145,7 @@ private:
     bool m_enCours = false;
     bool m_balayageCommence = false;
     QDateTime m_debut;
+    SurveillanceLectures *m_surveillance = nullptr;
     MoyenneCode m_moyenne{0, 8};
     Attente m_attente = Attente::Ligne;
     qint64 m_aEcarter = 0;

@@ -93,14 +93,12 @@ void DessinerSuite(SurfaceGraphe &surface, const Cadre &cadre, const std::vector
     }
 }
 
-// The error's scale: the first whole number of LSB above the largest, 1 at
-// least, so that the half-LSB lines always show.
-double EchelleErreur(const std::vector<double> &erreursLsb)
+double PlusGrandeErreur(const std::vector<double> &erreursLsb)
 {
     double plusGrande = 0;
     for (const double erreur : erreursLsb)
         plusGrande = std::max(plusGrande, std::abs(erreur));
-    return std::max(1.0, std::floor(plusGrande) + 1);
+    return plusGrande;
 }
 
 } // namespace
@@ -166,7 +164,7 @@ void FenetreEchantillonnage::DessinerSpectre(double fe)
 void FenetreEchantillonnage::DessinerErreur(double duree)
 {
     SurfaceGraphe &surface = *ImageGraphe;
-    const double echelle = m_analyse ? EchelleErreur(m_analyse->erreursLsb) : 1;
+    const double echelle = m_analyse ? EchelleLsbEntiere(PlusGrandeErreur(m_analyse->erreursLsb)) : 1;
     const Cadre cadre{HautErreur, BasErreur, 0, duree, -echelle, echelle};
     Graduer(surface, cadre, QStringLiteral("Erreur (LSB)"), QStringLiteral("t (s)"));
     surface.Ligne(Gauche, cadre.Y(0), Droite, cadre.Y(0), Noir);

@@ -7,6 +7,7 @@
 #include "core/kestal/kestal.h"
 #include "core/kestal/reception.h"
 #include "core/kestal/surveillance_lectures.h"
+#include "core/ligne/port_serie.h"
 #include "generator/fenetre_cna.h"
 #include "main_window/controles.h"
 #include "main_window/fenetre_menu.h"
@@ -39,6 +40,7 @@ public:
     explicit BoitierAvr(const QStringList &arguments)
         : ProcessusBoitier(qEnvironmentVariable("MIVOR_BOITIER_AVR"), arguments)
     {
+        HorsDeLaCharge();
     }
 };
 
@@ -108,6 +110,7 @@ private slots:
     void generateurAVitesseMaximale();
     void caracteristiqueDuMicrologiciel();
     void arretDuBalayage();
+    void debranchementPendantLeBalayage();
     void frequenceEchantillonnageMesuree_data();
     void frequenceEchantillonnageMesuree();
     void coupureEnCoursDeReleve_data();
@@ -368,6 +371,55 @@ void TestBoitierAvr::arretDuBalayage()
     QTRY_VERIFY_WITH_TIMEOUT(ValeursJournal(journal).size() >= avant + attendus.size(), DelaiMs);
     QCOMPARE(ValeursJournal(journal).mid(avant), attendus);
     DechargerCaracteristique();
+}
+
+// The cable pulled half-way through a sweep and pushed back 0.8 s later: the
+// sweep ends as the line reports the box gone and says so, with no figure
+// and nothing to print or save, and is not taken up when the readings come
+// back. The box back gets the output value and no code of the sweep.
+void TestBoitierAvr::debranchementPendantLeBalayage()
+{
+    const int valeurSortie = EtatCommun.ValeurSortie;
+    EtatCommun.ValeurSortie = 200;
+    const QString lien = m_dossier.filePath(QStringLiteral("com-debranchee"));
+    const QString journal = m_dossier.filePath(QStringLiteral("rebranche.log"));
+    auto avant = std::make_unique<BoitierAvr>(QStringList{"--lien", lien, "--entree", "boucle"});
+    qputenv("MIVOR_COM1", QFile::encodeName(lien));
+    Menu().COM1_Click();
+    FenetreCaracteristique &fenetre = Caracteristique();
+    fenetre.Lectures16->trigger();
+    fenetre.BoutonMesure->click();
+    QTRY_VERIFY_WITH_TIMEOUT(fenetre.Points().size() >= 10, 4 * DelaiMs);
+
+    TemoinMessages temoin;
+    avant->Arreter(SIGKILL);
+    // The cable is out for 0.8 s: the window must not wait for it.
+    QTest::qWait(800);
+    QVERIFY(!fenetre.MesureEnCours());
+    BoitierAvr apres({"--lien", lien, "--entree", "boucle", "--journal", journal});
+    QTRY_VERIFY_WITH_TIMEOUT(Liaison().EstOuvert(), DelaiMs);
+    QTRY_VERIFY_WITH_TIMEOUT(std::abs(EtatCommun.ValeurEntree - 200) <= 1, DelaiMs);
+
+    const std::size_t mesures = fenetre.Points().size();
+    QVERIFY(mesures < 256);
+    QVERIFY(!fenetre.MesureEnCours());
+    QCOMPARE(fenetre.TextPort->text(),
+             QStringLiteral("Mesure interrompue : le boîtier a cessé d'envoyer ses lectures. Recommencez la mesure."));
+    for (QLineEdit *figure : {fenetre.TextQuantum, fenetre.TextDecalage, fenetre.TextErreurGain, fenetre.TextNld,
+                              fenetre.TextNli, fenetre.TextCodesManquants})
+        QVERIFY(figure->text().isEmpty());
+    QVERIFY(!fenetre.BoutonImprimer->isEnabled());
+    QVERIFY(!fenetre.BoutonEnregistrer->isEnabled());
+    QVERIFY(fenetre.BoutonMesure->isEnabled());
+    // The DAC at reset, then the output value.
+    QCOMPARE(ValeursJournal(journal), (QList<int>{0, 200}));
+    QCOMPARE(temoin.Textes(), QStringList{QStringLiteral("Com1  n'est plus connecté.")});
+
+    // The port leaves the box before it goes.
+    DechargerCaracteristique();
+    EtatCommun.ValeurSortie = valeurSortie;
+    qputenv("MIVOR_COM1", m_boitier->Esclave().toLocal8Bit());
+    Menu().COM1_Click();
 }
 
 // The sampling window times the readings on the program's own clock: on a

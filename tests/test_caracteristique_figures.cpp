@@ -1,9 +1,12 @@
 #include "core/mesure/caracteristique.h"
+#include "core/mesure/conversions.h"
 #include "support/boucle_pannes.h"
 
 #include <QTest>
 #include <cmath>
 #include <functional>
+#include <map>
+#include <random>
 
 namespace {
 
@@ -32,6 +35,27 @@ QList<int> Liste(const std::vector<int> &codes)
     return QList<int>(codes.begin(), codes.end());
 }
 
+// The readings of a code as (8-bit reading, how many times) pairs.
+using Lectures = std::vector<std::pair<int, int>>;
+using LecturesParCode = std::map<int, Lectures>;
+
+// A sweep of the given number of readings a code, every code reading itself
+// each time but those given.
+Points BalayerComptes(int nbBits, int lectures, const LecturesParCode &autres)
+{
+    Points points;
+    for (int code = 0; code < 256; ++code) {
+        MoyenneCode moyenne(code, nbBits);
+        const auto autre = autres.find(code);
+        const Lectures lues = autre == autres.end() ? Lectures{{code, lectures}} : autre->second;
+        for (const auto &[lue, fois] : lues)
+            for (int i = 0; i < fois; ++i)
+                moyenne.Ajouter(lue);
+        points.push_back(moyenne.Point());
+    }
+    return points;
+}
+
 // A figure the sweep cannot give is -1 in the tables.
 constexpr double Aucune = -1;
 
@@ -43,6 +67,7 @@ double Ou(std::optional<double> figure)
 } // namespace
 
 Q_DECLARE_METATYPE(Points)
+Q_DECLARE_METATYPE(Lectures)
 
 class TestCaracteristiqueFigures : public QObject {
     Q_OBJECT
@@ -51,6 +76,15 @@ private slots:
     void moyenne();
     void transition_data();
     void transition();
+    void partAuMoins_data();
+    void partAuMoins();
+    void transitionDesComptes_data();
+    void transitionDesComptes();
+    void transitionIdeale();
+    void boucleBruitee_data();
+    void boucleBruitee();
+    void echelleLsbEntiere_data();
+    void echelleLsbEntiere();
     void figures_data();
     void figures();
     void ecartsParCode();
@@ -114,6 +148,165 @@ void TestCaracteristiqueFigures::transition()
     QFETCH(int, k);
     QFETCH(double, attendue);
     QCOMPARE(Transition(points, k).value_or(Aucune), attendue);
+}
+
+// Each reading is counted by the output code it gives at that resolution:
+// the part at or above k, for k from the first given.
+void TestCaracteristiqueFigures::partAuMoins_data()
+{
+    QTest::addColumn<int>("nbBits");
+    QTest::addColumn<Lectures>("lectures");
+    QTest::addColumn<int>("premierK");
+    QTest::addColumn<QList<double>>("parts");
+    // 15, 15, 17, 33 give 0, 0, 1, 2 at 4 bits; their mean, 20, would give 1.
+    QTest::newRow("4 bits") << 4 << Lectures{{15, 2}, {17, 1}, {33, 1}} << 0 << QList<double>{1, 0.5, 0.25, 0};
+    QTest::newRow("8 bits, 16 lectures") << 8 << Lectures{{101, 1}, {99, 3}, {100, 12}} << 98
+                                         << QList<double>{1, 1, 13.0 / 16, 1.0 / 16, 0};
+    QTest::newRow("1 bit") << 1 << Lectures{{255, 1}, {127, 1}, {128, 1}} << 0 << QList<double>{1, 2.0 / 3};
+    QTest::newRow("1 lecture") << 8 << Lectures{{7, 1}} << 6 << QList<double>{1, 1, 0};
+}
+
+void TestCaracteristiqueFigures::partAuMoins()
+{
+    QFETCH(int, nbBits);
+    QFETCH(Lectures, lectures);
+    QFETCH(int, premierK);
+    QFETCH(QList<double>, parts);
+    MoyenneCode moyenne(42, nbBits);
+    for (const auto &[lue, fois] : lectures)
+        for (int i = 0; i < fois; ++i)
+            moyenne.Ajouter(lue);
+    const PointCaracteristique point = moyenne.Point();
+    for (int i = 0; i < parts.size(); ++i)
+        QCOMPARE(PartAuMoins(point, premierK + i), parts[i]);
+}
+
+// Transitions from the readings' counts, at the top, the middle and the
+// bottom resolution. With one reading a code, half-way between two codes;
+// with 16, where half of the readings reach k, linearly between two codes.
+void TestCaracteristiqueFigures::transitionDesComptes_data()
+{
+    QTest::addColumn<Points>("points");
+    QTest::addColumn<int>("k");
+    QTest::addColumn<double>("attendue");
+    QTest::newRow("8 bits, 1 lecture") << BalayerComptes(8, 1, {}) << 100 << 99.5;
+    QTest::newRow("4 bits, 1 lecture") << BalayerComptes(4, 1, {}) << 3 << 47.5;
+    QTest::newRow("1 bit, 1 lecture") << BalayerComptes(1, 1, {}) << 1 << 127.5;
+    QTest::newRow("8 bits, 16 lectures, sans bruit") << BalayerComptes(8, 16, {}) << 100 << 99.5;
+    // 4/16 of 99's readings reach 100, 14/16 of 100's: 99 + (1/2 - 1/4) / (7/8 - 1/4).
+    const Points huit = BalayerComptes(8, 16, {{99, {{99, 12}, {100, 4}}}, {100, {{99, 2}, {100, 14}}}});
+    QTest::newRow("8 bits, 16 lectures") << huit << 100 << 99.4;
+    QTest::newRow("8 bits, 16 lectures, suivante") << huit << 101 << 100.5;
+    QTest::newRow("8 bits, 16 lectures, precedente") << huit << 99 << 98.5;
+    // Exactly half of 99's readings reach 100: the transition is at 99.
+    QTest::newRow("8 bits, moitie pile") << BalayerComptes(8, 16, {{99, {{99, 8}, {100, 8}}}}) << 100 << 99.0;
+    // 47 reads 47 (output 2) or 48 (output 3): 6/16 and 13/16 reach 3.
+    QTest::newRow("4 bits, 16 lectures")
+        << BalayerComptes(4, 16, {{47, {{47, 10}, {48, 6}}}, {48, {{47, 3}, {48, 13}}}}) << 3 << 47 + 2.0 / 7;
+    // 7/16 and 15/16 of the readings reach 128, the one transition.
+    QTest::newRow("1 bit, 16 lectures")
+        << BalayerComptes(1, 16, {{127, {{127, 9}, {128, 7}}}, {128, {{127, 1}, {128, 15}}}}) << 1 << 127.125;
+    // Noise may take the part back under one half: between the first code at
+    // or above it (100, 10/16) and the last under it (101, 7/16).
+    QTest::newRow("lectures qui redescendent")
+        << BalayerComptes(8, 16, {{99, {{99, 10}, {100, 6}}}, {100, {{99, 6}, {100, 10}}}, {101, {{99, 9}, {100, 7}}}})
+        << 100 << 101 - 1.0 / 3;
+    const Points bords = BalayerComptes(8, 16, {{0, {{0, 7}, {1, 9}}}, {255, {{254, 9}, {255, 7}}}});
+    QTest::newRow("sous le debut, 16 lectures") << bords << 1 << Aucune;
+    QTest::newRow("jamais atteinte, 16 lectures") << bords << 255 << Aucune;
+}
+
+void TestCaracteristiqueFigures::transitionDesComptes()
+{
+    QFETCH(Points, points);
+    QFETCH(int, k);
+    QFETCH(double, attendue);
+    QCOMPARE(Transition(points, k).value_or(Aucune), attendue);
+}
+
+void TestCaracteristiqueFigures::transitionIdeale()
+{
+    QCOMPARE(TransitionIdeale(1, 1), 0.5);
+    QCOMPARE(TransitionIdeale(200, 1), 199.5);
+    QCOMPARE(TransitionIdeale(3, 16), 47.5);
+    QCOMPARE(TransitionIdeale(7, 32), 223.5);
+    QCOMPARE(TransitionIdeale(1, 128), 127.5);
+}
+
+// A loop whose gain and offset are fractions of a code, under Gaussian noise
+// of 0.5 LSB rms, 16 readings a code: each reading is round(g x code + o +
+// noise), clipped to 0..255. Its transitions are where g x code + o crosses
+// k - 1/2, at (k - 1/2 - o) / g: its offset is 1/2 - (1/2 - o) / g LSB and
+// its gain error (g - 1) x 100 %. A sweep places each transition from the
+// 32 readings of two codes, which leaves it about 0.12 LSB rms astray, so
+// the offset and the gain of one sweep wander that much: every sweep must
+// miss no code, and over many sweeps from a fixed seed the figures must
+// average within 0.1 LSB and 0.05 % of the truth. (With 0.997 and +0.3 the
+// transition to 255 falls 0.04 code before the sweep's end: half the sweeps
+// miss it, those that see it see it early, and the mean gain is 0.06 % off.)
+void TestCaracteristiqueFigures::boucleBruitee_data()
+{
+    QTest::addColumn<double>("gain");
+    QTest::addColumn<double>("decalage");
+    QTest::newRow("gain=1.003, decalage=0.3") << 1.003 << 0.3;
+    QTest::newRow("gain=0.997, decalage=-0.3") << 0.997 << -0.3;
+    QTest::newRow("gain=0.997") << 0.997 << 0.0;
+}
+
+void TestCaracteristiqueFigures::boucleBruitee()
+{
+    QFETCH(double, gain);
+    QFETCH(double, decalage);
+    constexpr int Balayages = 256;
+    constexpr int Moyennees = 16;
+    std::mt19937 generateur(1241);
+    std::normal_distribution<double> bruit(0, 0.5);
+    double sommeDecalages = 0, sommeGains = 0;
+    for (int balayage = 0; balayage < Balayages; ++balayage) {
+        Points points;
+        for (int code = 0; code < 256; ++code) {
+            MoyenneCode moyenne(code, 8);
+            for (int i = 0; i < Moyennees; ++i) {
+                const long lue = std::lround(gain * code + decalage + bruit(generateur));
+                moyenne.Ajouter(static_cast<int>(std::clamp(lue, 0L, 255L)));
+            }
+            points.push_back(moyenne.Point());
+        }
+        const auto figures = Figures(points, 8);
+        QVERIFY(figures && figures->decalageLsb && figures->erreurGainPourcent);
+        const QString manquants = TexteCodesManquants(figures->codesManquants);
+        QVERIFY2(figures->codesManquants.empty(),
+                 qPrintable(QStringLiteral("sweep %1: %2").arg(balayage).arg(manquants)));
+        sommeDecalages += *figures->decalageLsb;
+        sommeGains += *figures->erreurGainPourcent;
+    }
+    const double decalageVrai = 0.5 - (0.5 - decalage) / gain;
+    const double gainVrai = (gain - 1) * 100;
+    const double decalageMoyen = sommeDecalages / Balayages, gainMoyen = sommeGains / Balayages;
+    QVERIFY2(std::fabs(decalageMoyen - decalageVrai) <= 0.1,
+             qPrintable(QStringLiteral("offset %1 LSB, truth %2").arg(decalageMoyen).arg(decalageVrai)));
+    QVERIFY2(std::fabs(gainMoyen - gainVrai) <= 0.05,
+             qPrintable(QStringLiteral("gain error %1 %, truth %2").arg(gainMoyen).arg(gainVrai)));
+}
+
+void TestCaracteristiqueFigures::echelleLsbEntiere_data()
+{
+    QTest::addColumn<double>("plusGrand");
+    QTest::addColumn<double>("echelle");
+    QTest::newRow("aucun ecart") << 0.0 << 1.0;
+    QTest::newRow("sous 1") << 0.99 << 1.0;
+    // A deviation of a whole LSB does not touch the frame.
+    QTest::newRow("1 pile") << 1.0 << 2.0;
+    QTest::newRow("1,5") << 1.5 << 2.0;
+    QTest::newRow("11") << 11.0 << 12.0;
+    QTest::newRow("negatif") << -2.5 << 3.0;
+}
+
+void TestCaracteristiqueFigures::echelleLsbEntiere()
+{
+    QFETCH(double, plusGrand);
+    QFETCH(double, echelle);
+    QCOMPARE(EchelleLsbEntiere(plusGrand), echelle);
 }
 
 // The figures worked out by hand from the loop's model, the transitions'

@@ -2,6 +2,7 @@
 #include "core/etat/etat_commun.h"
 #include "main_window/fenetre_menu.h"
 #include "support/banc_caracteristique.h"
+#include "support/modal.h"
 #include "support/pseudo_terminal.h"
 
 #include <QAction>
@@ -19,6 +20,8 @@ private slots:
     void figuresDesPannes();
     void moyenneDeLecturesDifferentes();
     void lecturesEnRetard();
+    void coupureDuBalayage_data();
+    void coupureDuBalayage();
 
 private:
     PseudoTerminal m_sansBoitier;
@@ -94,10 +97,12 @@ void TestCaracteristiquePannes::figuresDesPannes()
 }
 
 // Readings that differ from one to the next, c - 1, c + 1, c, c + 2, four a
-// code: each code reads c + 1/2, but 0 reads 3/4 (-1 clipped) and 255 reads
-// 254.75. So T(k) = k - 3/2 up to 254, T(1) is below the start and T(255) =
-// 254.5. Offset: T(2) = 0.5 where 1.5 is ideal, +1. Gain: 253 codes over 254,
-// -0.39 %. DNL +1 at 254, INL -(k - 2) / 253 at most -252/253.
+// code: each code reads c + 1/2 on average, but 0 reads 3/4 (-1 clipped) and
+// 255 reads 254.75. A quarter of the readings of k - 2 reach k and half of
+// those of k - 1: T(k) = k - 1 from T(2) to T(255), where 254 and 255 read
+// 256 and 257 clipped; T(1) is below the start, as half of 0's readings
+// reach 1. Offset: T(2) = 1 where 1.5 is ideal, +1/2 LSB, as the readings'
+// mean says; no gain error, no DNL, no INL.
 void TestCaracteristiquePannes::moyenneDeLecturesDifferentes()
 {
     const int ecarts[] = {-1, 1, 0, 2};
@@ -110,7 +115,7 @@ void TestCaracteristiquePannes::moyenneDeLecturesDifferentes()
     QCOMPARE(f.Points()[1].lecture, 1.5);
     QCOMPARE(f.Points()[100].sortie, 100.5);
     QCOMPARE(f.Points()[255].lecture, 254.75);
-    QCOMPARE(TextesFigures(), (QStringList{"0.020 V (1 code)", "1.00 LSB", "-0.39 %", "1.00 LSB", "1.00 LSB", "0"}));
+    QCOMPARE(TextesFigures(), (QStringList{"0.020 V (1 code)", "0.50 LSB", "0.00 %", "0.00 LSB", "0.00 LSB", "0"}));
 }
 
 // A bridge that holds each reading 12 ms: the readings of the settling time
@@ -127,6 +132,53 @@ void TestCaracteristiquePannes::lecturesEnRetard()
         QCOMPARE(point.lecture, double(point.code));
     QCOMPARE(f.TextDecalage->text(), QStringLiteral("0.00 LSB"));
     QCOMPARE(f.TextNld->text(), QStringLiteral("0.00 LSB"));
+}
+
+void TestCaracteristiquePannes::coupureDuBalayage_data()
+{
+    QTest::addColumn<bool>("debranche");
+    QTest::newRow("lectures arretees") << false;
+    QTest::newRow("boitier debranche") << true;
+}
+
+// Readings that stop half-way for longer than a box's restart, or a box that
+// vanishes: the sweep ends at once and says so, as after Arrêter, with no
+// figure and nothing to print or save. Readings that come again do not take
+// it up, and a box still there gets the window's output value.
+void TestCaracteristiquePannes::coupureDuBalayage()
+{
+    QFETCH(bool, debranche);
+    BoucleScriptee boucle([](int code, long) { return code; });
+    FenetreCaracteristique &f = Fenetre();
+    f.Lectures16->trigger();
+    f.BoutonMesure->click();
+    QTRY_VERIFY_WITH_TIMEOUT(f.Points().size() >= 20, DelaiBalayageMs);
+    TemoinMessages temoin;
+    if (debranche)
+        boucle.Debrancher();
+    else
+        boucle.Couper(std::chrono::milliseconds(800));
+    QTRY_VERIFY_WITH_TIMEOUT(!f.MesureEnCours(), DelaiBalayageMs);
+    const std::size_t mesures = f.Points().size();
+    QVERIFY(mesures < 256);
+    QCOMPARE(f.TextPort->text(),
+             QStringLiteral("Mesure interrompue : le boîtier a cessé d'envoyer ses lectures. Recommencez la mesure."));
+    for (const QString &texte : TextesFigures())
+        QVERIFY(texte.isEmpty());
+    QVERIFY(!f.BoutonImprimer->isEnabled());
+    QVERIFY(!f.BoutonEnregistrer->isEnabled());
+    QVERIFY(f.BoutonMesure->isEnabled());
+    QVERIFY(!f.BoutonAnnulStop->isEnabled());
+    if (debranche) {
+        QTRY_COMPARE(temoin.Textes(), QStringList{QStringLiteral("Com1  n'est plus connecté.")});
+        return;
+    }
+    QTRY_COMPARE(boucle.CodeCna(), ValeurSortieTests);
+    // The loop reads its DAC: the readings are back.
+    QTRY_COMPARE(EtatCommun.ValeurEntree, ValeurSortieTests);
+    QCOMPARE(f.Points().size(), mesures);
+    QVERIFY(!f.MesureEnCours());
+    QVERIFY(temoin.Textes().isEmpty());
 }
 
 QTEST_MAIN(TestCaracteristiquePannes)

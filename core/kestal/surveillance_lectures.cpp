@@ -11,6 +11,10 @@ namespace {
 
 // Often enough to see a gap within a few ms of CoupureMaxMs.
 constexpr int VerificationMs = 20;
+// A check this late means the machine held the program up; a box program
+// beside it, and the system's delivery of the readings, may have been held
+// up as long, and are owed a turn before their silence counts.
+constexpr int VerificationEnRetardMs = CoupureMaxMs / 2;
 
 } // namespace
 
@@ -26,6 +30,7 @@ void SurveillanceLectures::Demarrer()
     m_actif = true;
     m_lecturesRecues = false;
     m_depuisDerniere.start();
+    m_depuisVerification.start();
     m_verification.start();
 }
 
@@ -45,9 +50,10 @@ void SurveillanceLectures::Verifier()
 {
     if (!m_actif)
         return;
+    const bool enRetard = m_depuisVerification.restart() >= VerificationEnRetardMs;
     // Readings already received but not yet handled: the program was late,
     // the box was not.
-    if (Liaison().OctetsEnAttenteEntree() > 0) {
+    if (enRetard || Liaison().OctetsEnAttenteEntree() > 0) {
         m_depuisDerniere.start();
         return;
     }

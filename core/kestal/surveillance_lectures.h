@@ -18,8 +18,9 @@ extern const QString MesureCoupee;
 
 // Watches the readings of a measurement under way: says when none come at
 // all, and when the stream, once flowing, stops or the box vanishes. A gap
-// counts only when nothing waits to be read, so that a busy program that
-// handles readings late is not taken for a box gone.
+// counts only when nothing waits to be read and the watch itself has kept
+// its pace, so that a busy program that handles readings late, or a machine
+// that held everything up a moment, is not taken for a box gone.
 class SurveillanceLectures : public QObject {
     Q_OBJECT
 public:
@@ -43,6 +44,7 @@ private:
 
     QTimer m_verification;
     QElapsedTimer m_depuisDerniere;
+    QElapsedTimer m_depuisVerification;
     bool m_actif = false;
     bool m_lecturesRecues = false;
 };

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace {
 
@@ -37,6 +38,16 @@ QString Deux(double x, const QLocale &locale)
     if (std::fabs(x) < 0.005)
         x = 0;
     return locale.toString(x, 'f', 2);
+}
+
+// The highest output that half of a code's readings or more reach: of n
+// readings in increasing order, the (n/2 + 1)-th, counting from 1. A point
+// known only by its means: its mean output rounded half up.
+int SortieMediane(const PointCaracteristique &point)
+{
+    if (point.sortiesLues.empty())
+        return static_cast<int>(std::floor(point.sortie + 0.5));
+    return point.sortiesLues[point.sortiesLues.size() / 2];
 }
 
 double PlusGrandEcart(const std::vector<EcartCode> &ecarts)
@@ -92,15 +103,24 @@ void AjouterNonLinearites(const Transitions &tr, int pas, FiguresCaracteristique
 
 void MoyenneCode::Ajouter(int lecture)
 {
-    ++m_nombre;
     m_somme += lecture;
-    m_sommeSortie += CodeResolution(lecture, m_nbBits);
+    const int sortie = CodeResolution(lecture, m_nbBits);
+    m_sorties.insert(std::upper_bound(m_sorties.begin(), m_sorties.end(), sortie), sortie);
 }
 
 PointCaracteristique MoyenneCode::Point() const
 {
-    const double n = m_nombre;
-    return {m_code, m_somme / n, m_sommeSortie / n};
+    const double n = Nombre();
+    const long sommeSorties = std::accumulate(m_sorties.begin(), m_sorties.end(), 0L);
+    return {m_code, m_somme / n, sommeSorties / n, m_sorties};
+}
+
+double PartAuMoins(const PointCaracteristique &point, int k)
+{
+    if (point.sortiesLues.empty())
+        return SortieMediane(point) >= k ? 1 : 0;
+    const auto dessous = std::lower_bound(point.sortiesLues.begin(), point.sortiesLues.end(), k);
+    return static_cast<double>(point.sortiesLues.end() - dessous) / static_cast<double>(point.sortiesLues.size());
 }
 
 bool BoucleReliee(const std::vector<PointCaracteristique> &points)
@@ -108,19 +128,26 @@ bool BoucleReliee(const std::vector<PointCaracteristique> &points)
     return points.size() >= 2 && Correlation(points) >= CorrelationBoucleMin;
 }
 
+double TransitionIdeale(int k, int pasCodes)
+{
+    return k * pasCodes - 0.5;
+}
+
 std::optional<double> Transition(const std::vector<PointCaracteristique> &points, int k)
 {
-    const double seuil = k - 0.5;
-    std::optional<int> dernierDessous, premierAuDessus;
+    const PointCaracteristique *dernierDessous = nullptr;
+    const PointCaracteristique *premierAuDessus = nullptr;
     for (const PointCaracteristique &p : points) {
-        if (p.sortie < seuil)
-            dernierDessous = p.code;
+        if (SortieMediane(p) < k)
+            dernierDessous = &p;
         else if (!premierAuDessus)
-            premierAuDessus = p.code;
+            premierAuDessus = &p;
     }
     if (!dernierDessous || !premierAuDessus)
         return std::nullopt;
-    return (*dernierDessous + *premierAuDessus) / 2.0;
+    const double dessous = PartAuMoins(*dernierDessous, k), auDessus = PartAuMoins(*premierAuDessus, k);
+    return dernierDessous->code
+           + (premierAuDessus->code - dernierDessous->code) * (0.5 - dessous) / (auDessus - dessous);
 }
 
 std::optional<FiguresCaracteristique> Figures(const std::vector<PointCaracteristique> &points, int nbBits)
@@ -135,7 +162,7 @@ std::optional<FiguresCaracteristique> Figures(const std::vector<PointCaracterist
     if (transitions.t.empty())
         return figures;
     const int premier = transitions.premier;
-    figures.decalageLsb = -(transitions.De(premier) - (premier * pas - 0.5)) / pas;
+    figures.decalageLsb = -(transitions.De(premier) - TransitionIdeale(premier, pas)) / pas;
     if (transitions.t.size() >= 2)
         AjouterNonLinearites(transitions, pas, figures);
     return figures;

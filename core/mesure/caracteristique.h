@@ -19,30 +19,37 @@ constexpr int StabilisationMs = 20;
 // Every DAC code is swept, in order.
 constexpr int CodesBalayes = 256;
 
-// One code of a sweep: the code sent, the mean 8-bit reading and the mean
-// n-bit output code.
+// One code of a sweep: the code sent, the mean 8-bit reading, the mean
+// n-bit output code, and the n-bit output code of each of its readings in
+// increasing order: the means draw the staircase, the spread of the
+// readings places the transitions.
 struct PointCaracteristique {
     int code = 0;
     double lecture = 0;
     double sortie = 0;
+    std::vector<int> sortiesLues;
 };
 
 // The readings of one code, averaged as the ADC gives them and as the n-bit
-// converter reads them.
+// converter reads them, and counted by the output code each gives.
 class MoyenneCode {
 public:
     MoyenneCode(int code, int nbBits) : m_code(code), m_nbBits(nbBits) {}
     void Ajouter(int lecture);
-    int Nombre() const { return m_nombre; }
+    int Nombre() const { return static_cast<int>(m_sorties.size()); }
     PointCaracteristique Point() const;
 
 private:
     int m_code;
     int m_nbBits;
-    int m_nombre = 0;
     long m_somme = 0;
-    long m_sommeSortie = 0;
+    std::vector<int> m_sorties;
 };
+
+// The part of a code's readings that give the output code k or more. A
+// point known only by its means (no readings kept) counts as one reading of
+// its mean output rounded half up.
+double PartAuMoins(const PointCaracteristique &point, int k);
 
 // A figure against an n-bit output code, in LSB of that resolution.
 struct EcartCode {
@@ -51,7 +58,9 @@ struct EcartCode {
 };
 
 // What a datasheet gives, by the transitions and the end-point line. Gain,
-// DNL and INL need two transitions inside the sweep; the offset one.
+// DNL and INL need two transitions inside the sweep; the offset one. A code
+// is missing when its width, from its transition to the next, is zero (or
+// less, where the readings go back down).
 struct FiguresCaracteristique {
     double quantumVolts = 0;
     int pasCodes = 1;
@@ -72,10 +81,16 @@ constexpr double CorrelationBoucleMin = 0.9;
 // correlated with them at CorrelationBoucleMin at least.
 bool BoucleReliee(const std::vector<PointCaracteristique> &points);
 
-// The transition to output code k, in DAC codes: half-way between the last
-// code whose mean output is below k - 1/2 and the first at or above it.
-// Nothing when it lies outside the sweep (the output already at k at its
-// start, or never reaching k).
+// Where an ideal n-bit converter, s DAC codes a step, goes to output code k:
+// k x s - 1/2.
+double TransitionIdeale(int k, int pasCodes);
+
+// The transition to output code k, in DAC codes: where half of the readings
+// give k or more. It is interpolated linearly between the last code where
+// fewer than half do and the first where half or more do, which is the next
+// one when the readings rise with the codes; with one reading a code it is
+// half-way between them. Nothing when it lies outside the sweep (half the
+// readings already at k at its start, or never).
 std::optional<double> Transition(const std::vector<PointCaracteristique> &points, int k);
 
 // The figures of a sweep at nbBits, points in the order of the codes;

@@ -1,5 +1,6 @@
 #include "core/mesure/conversions.h"
 
+#include <algorithm>
 #include <cmath>
 
 float TensionDeValeur(int valeur)
@@ -51,6 +52,11 @@ int CodesResolution(int nbBits)
 int CodeResolution(int lecture, int nbBits)
 {
     return lecture >> (8 - nbBits);
+}
+
+double EchelleLsbEntiere(double plusGrandLsb)
+{
+    return std::max(1.0, std::floor(std::fabs(plusGrandLsb)) + 1);
 }
 
 float ArrondirDemiVolt(float tension, SensArrondi sens)

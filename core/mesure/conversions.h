@@ -42,6 +42,11 @@ int CodesResolution(int nbBits);
 // a code from 0 to 2^nbBits - 1.
 int CodeResolution(int lecture, int nbBits);
 
+// The scale of a graph of deviations in LSB: the first whole number of LSB
+// above the largest deviation, 1 at least, so that the half-LSB lines always
+// show.
+double EchelleLsbEntiere(double plusGrandLsb);
+
 // Half-volt rounding of the generator's voltage buttons.
 enum class SensArrondi { Bas, Haut };
 float ArrondirDemiVolt(float tension, SensArrondi sens);

@@ -1,5 +1,6 @@
 #include "figures.h"
 
+#include "core/mesure/caracteristique.h"
 #include "core/mesure/conversions.h"
 #include "core/mesure/mesures_acquis.h"
 
@@ -631,7 +632,7 @@ QImage FigureCaracteristique()
     const std::array<qreal, 7> transitions{7.5, 41.5, 59.5, 109.5, 143.5, 177.5, 211.5};
     const qreal x0 = 46, y0 = 370, parCode = 1.3, parSortie = 42;
     const auto point = [&](qreal code, qreal sortie) { return QPointF(x0 + parCode * code, y0 - parSortie * sortie); };
-    const auto ideale = [](int k) { return k * Pas - 0.5; };
+    const auto ideale = [](int k) { return TransitionIdeale(k, Pas); };
     // The end-point line: where it crosses the height of transition k.
     const auto droite = [&](qreal k) {
         return transitions[0] + (transitions[6] - transitions[0]) / 6 * (k - 1);
@@ -690,8 +691,8 @@ QImage FigureCaracteristique()
     lettre(point(droite(3) + 10, 2.5), QStringLiteral("d"));
 
     const QString textes[] = {
-        QStringLiteral("T(k) : la transition vers k, à mi-chemin entre le dernier code lu sous k − ½ et le "
-                       "premier lu à k − ½ ou plus ; idéale en k × 32 − ½"),
+        QStringLiteral("T(k) : la transition vers k, là où la moitié des lectures donnent k ou plus ; idéale "
+                       "en k × 32 − ½"),
         QStringLiteral("a  décalage : T(1) = 7,5 au lieu de 31,5, soit −(7,5 − 31,5) / 32 = +0,75 LSB : le CAN "
                        "lit trop haut"),
         QStringLiteral("b  droite des extrémités, de T(1) à T(7) : erreur de gain 6 × 32 / 204 − 1 = −5,88 %"),

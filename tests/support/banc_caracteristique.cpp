@@ -68,10 +68,27 @@ BoucleScriptee::BoucleScriptee(Script script, std::chrono::milliseconds delai)
 
 BoucleScriptee::~BoucleScriptee()
 {
+    Debrancher();
+}
+
+void BoucleScriptee::Debrancher()
+{
     m_arret = true;
-    m_fil.join();
+    if (m_fil.joinable())
+        m_fil.join();
     if (m_maitre >= 0)
         ::close(m_maitre);
+    m_maitre = -1;
+}
+
+void BoucleScriptee::Couper(std::chrono::milliseconds duree)
+{
+    m_reprise = (Horloge::now() + duree).time_since_epoch().count();
+}
+
+bool BoucleScriptee::Coupee() const
+{
+    return Horloge::now().time_since_epoch().count() < m_reprise;
 }
 
 void BoucleScriptee::Executer()
@@ -81,9 +98,7 @@ void BoucleScriptee::Executer()
     sched_param priorite{};
     priorite.sched_priority = sched_get_priority_min(SCHED_FIFO);
     pthread_setschedparam(pthread_self(), SCHED_FIFO, &priorite);
-    using Horloge = std::chrono::steady_clock;
     std::deque<std::pair<Horloge::time_point, int>> changements;
-    int code = 0;
     long rang = 0;
     auto prochaine = Horloge::now();
     while (!m_arret) {
@@ -92,11 +107,13 @@ void BoucleScriptee::Executer()
         while ((n = ::read(m_maitre, recus, sizeof recus)) > 0)
             changements.push_back({Horloge::now() + m_delai, recus[n - 1]});
         while (!changements.empty() && changements.front().first <= Horloge::now()) {
-            code = changements.front().second;
+            m_codeCna = changements.front().second;
             changements.pop_front();
         }
-        const auto lecture = static_cast<unsigned char>(std::clamp(m_script(code, rang++), 0, 255));
-        [[maybe_unused]] const ssize_t ecrit = ::write(m_maitre, &lecture, 1);
+        if (!Coupee()) {
+            const auto lecture = static_cast<unsigned char>(std::clamp(m_script(m_codeCna, rang++), 0, 255));
+            [[maybe_unused]] const ssize_t ecrit = ::write(m_maitre, &lecture, 1);
+        }
         prochaine += std::chrono::milliseconds(1);
         std::this_thread::sleep_until(prochaine);
     }

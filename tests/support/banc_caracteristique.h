@@ -51,7 +51,17 @@ public:
     BoucleScriptee(const BoucleScriptee &) = delete;
     BoucleScriptee &operator=(const BoucleScriptee &) = delete;
 
+    // No reading goes out for that long, from now; the DAC still takes
+    // every byte.
+    void Couper(std::chrono::milliseconds duree);
+    // The box vanishes: its end of the line is hung up.
+    void Debrancher();
+    int CodeCna() const { return m_codeCna; }
+
 private:
+    using Horloge = std::chrono::steady_clock;
+
+    bool Coupee() const;
     void Executer();
 
     Script m_script;
@@ -59,6 +69,8 @@ private:
     QString m_esclave;
     int m_maitre = -1;
     std::atomic<bool> m_arret = false;
+    std::atomic<Horloge::rep> m_reprise = 0;
+    std::atomic<int> m_codeCna = 0;
     std::thread m_fil;
 };
 
