@@ -13,6 +13,7 @@
 #include "support/ligne_boitier.h"
 #include "support/mesures.h"
 #include "support/modal.h"
+#include "support/poste_lent.h"
 #include "support/pseudo_terminal.h"
 #include "support/tableau.h"
 
@@ -48,6 +49,7 @@ public:
         : m_journal(dossier + QStringLiteral("/journal-%1").arg(++s_numero))
     {
         m_processus.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        HorsDuPosteLent(m_processus);
         m_processus.start(programme, QStringList{QStringLiteral("--lien"), dossier + QStringLiteral("/com1"),
                                                  QStringLiteral("--journal"), m_journal}
                                          + options);
@@ -152,7 +154,12 @@ Course CourirEtArreter(const std::function<void()> &auClic)
     return course;
 }
 
-void LigneDuBoitierEmule(const QString &dossier)
+QString Titre(const QString &figure, const QString &conditions)
+{
+    return conditions.isEmpty() ? figure : QStringLiteral("%1, %2").arg(figure, conditions);
+}
+
+void LigneDuBoitierEmule(const QString &dossier, const QString &conditions)
 {
     Boitier boitier(QStringLiteral(MIVOR_BOITIER_AVR_CHEMIN), dossier, {QStringLiteral("--entree"), QStringLiteral("fixe:50")});
     DefinirPort(1, dossier + QStringLiteral("/com1"));
@@ -196,17 +203,19 @@ void LigneDuBoitierEmule(const QString &dossier)
     // line does that, so that much is told apart.
     const double retard = std::max(ecartAuClic - ecartMin, 0.0);
     const double auDela = std::max(apres - retard * DebitLigne, 0.0);
-    ImprimerLigne({QStringLiteral("Values reaching the DAC after \"Arrêter\", emulated box at 9600 baud (1.5 s in)"),
+    ImprimerLigne({Titre(QStringLiteral("Values reaching the DAC after \"Arrêter\", emulated box at 9600 baud (1.5 s in)"),
+                         conditions),
                    Chiffres(auDela)
                        + QStringLiteral(" beyond the box's own lag of %1 s (%2 in all, %3 played before the click)")
                              .arg(Chiffres(retard, 3), Chiffres(apres), Chiffres(joues)),
                    QStringLiteral("16 ahead + the box's queue of 16"), auDela / 32,
                    Objectif(QStringLiteral("≤ 32"), auDela <= 32)});
 
-    ImprimerLigne({QStringLiteral("Maximum-speed values per second, emulated box (wall / simulated)"),
+    ImprimerLigne({Titre(QStringLiteral("Maximum-speed values per second, emulated box (wall / simulated)"), conditions),
                    QStringLiteral("%1 / %2").arg(Chiffres(parSeconde), Chiffres((joues - 1) / simule)),
                    QStringLiteral("960 bytes/s line rate"), parSeconde / DebitLigne, QString()});
-    ImprimerLigne({QStringLiteral("Longest stretch the UI thread was held during a run, emulated box (ms)"),
+    ImprimerLigne({Titre(QStringLiteral("Longest stretch the UI thread was held during a run, emulated box (ms)"),
+                         conditions),
                    Chiffres(course.pireAttenteMs, 2), QStringLiteral("200 ms: the window answers"),
                    course.pireAttenteMs / 200, Objectif(QStringLiteral("< 200 ms"), course.pireAttenteMs < 200)});
 }
@@ -277,7 +286,12 @@ int main(int argc, char *argv[])
     Main();
     Cna().Sinus_Click();
     QTemporaryDir dossier;
-    LigneDuBoitierEmule(dossier.path());
+    LigneDuBoitierEmule(dossier.path(), QString());
+    {
+        const PosteLent poste;
+        if (poste.EstPret())
+            LigneDuBoitierEmule(dossier.path(), poste.Conditions());
+    }
     LigneMuette();
     QTemporaryDir autreDossier;
     Retour(autreDossier.path());
