@@ -356,8 +356,9 @@ int main(int argc, char *argv[])
         complet = poste.EstPret() && Mesurer(poste.Conditions(), compteur, peintures);
     }
     if (!complet) {
-        ImprimerLigne({QStringLiteral("Display costs against the simulated box"), QStringLiteral("did not run to the end"),
-                       CheminBoitier(), std::nullopt, Objectif(QStringLiteral("runs"), false)});
+        ImprimerLigne({QStringLiteral("Display costs against the simulated box"),
+                       QStringLiteral("did not run to the end"), CheminBoitier(), std::nullopt,
+                       Objectif(QStringLiteral("runs"), false)});
         return 1;
     }
     return 0;

@@ -203,7 +203,8 @@ void LigneDuBoitierEmule(const QString &dossier, const QString &conditions)
     // line does that, so that much is told apart.
     const double retard = std::max(ecartAuClic - ecartMin, 0.0);
     const double auDela = std::max(apres - retard * DebitLigne, 0.0);
-    ImprimerLigne({Titre(QStringLiteral("Values reaching the DAC after \"Arrêter\", emulated box at 9600 baud (1.5 s in)"),
+    ImprimerLigne({Titre(QStringLiteral("Values reaching the DAC after \"Arrêter\", emulated box at 9600 baud "
+                                        "(1.5 s in)"),
                          conditions),
                    Chiffres(auDela)
                        + QStringLiteral(" beyond the box's own lag of %1 s (%2 in all, %3 played before the click)")
@@ -211,7 +212,8 @@ void LigneDuBoitierEmule(const QString &dossier, const QString &conditions)
                    QStringLiteral("16 ahead + the box's queue of 16"), auDela / 32,
                    Objectif(QStringLiteral("≤ 32"), auDela <= 32)});
 
-    ImprimerLigne({Titre(QStringLiteral("Maximum-speed values per second, emulated box (wall / simulated)"), conditions),
+    ImprimerLigne({Titre(QStringLiteral("Maximum-speed values per second, emulated box (wall / simulated)"),
+                         conditions),
                    QStringLiteral("%1 / %2").arg(Chiffres(parSeconde), Chiffres((joues - 1) / simule)),
                    QStringLiteral("960 bytes/s line rate"), parSeconde / DebitLigne, QString()});
     ImprimerLigne({Titre(QStringLiteral("Longest stretch the UI thread was held during a run, emulated box (ms)"),

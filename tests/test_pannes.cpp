@@ -405,7 +405,7 @@ void TestPannes::salveUnMegaoctet_chaqueOctetTraite()
 
     QCOMPARE(horsSequence, 0);
     QCOMPARE(EtatCommun.ValeurEntree, static_cast<int>(static_cast<quint8>(salve.back())));
-    QCOMPARE(Menu().TextDecimAn->text(), QString::number(static_cast<quint8>(salve.back())));
+    QTRY_COMPARE(Menu().TextDecimAn->text(), QString::number(static_cast<quint8>(salve.back())));
     // Only the output value went back, restored at the first reading after
     // the opening: then the next byte sent.
     EtatCommun.ValeurSortie = 42;
