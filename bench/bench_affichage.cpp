@@ -13,7 +13,6 @@
 #include "sampling/fenetre_echantillonnage.h"
 #include "support/banc.h"
 #include "support/boitier_simule.h"
-#include "support/ligne_boitier.h"
 #include "support/ligne_compteur.h"
 #include "support/mesures.h"
 #include "support/poste_lent.h"
@@ -344,9 +343,15 @@ int main(int argc, char *argv[])
 {
     PreparerBanc();
     QApplication application(argc, argv);
-    LigneBoitier ligneDeDemarrage;
-    DefinirPort(1, ligneDeDemarrage.CheminEsclave());
+    // A box to start on; each measurement then brings its own.
+    auto auDemarrage =
+        std::make_unique<BoitierSimule>(QStringList{QStringLiteral("--entree"), QStringLiteral("fixe:0")});
+    if (!auDemarrage->EstPret())
+        return 1;
+    DefinirPort(1, auDemarrage->Lien());
     Main();
+    Menu().MSComm1.Fermer();
+    auDemarrage.reset();
     const CompteurLectures compteur;
     const PeinturesLecture peintures;
 
