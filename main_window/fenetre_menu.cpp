@@ -215,7 +215,7 @@ FenetreMenu::FenetreMenu()
     std::vector<QLineEdit *> entree(TextBitAN.begin(), TextBitAN.end());
     entree.insert(entree.end(), {TextTensionAn, TextDecimAn});
     m_annoncesEntree = std::make_unique<AnnoncesEspacees>(entree);
-    m_affichageEntree = std::make_unique<AffichageRythme>(UneImage, [this] { AfficherEntree(); });
+    m_affichageEntree = std::make_unique<AffichageRythme>(PeriodeAffichage, [this] { AfficherEntree(); });
     connect(&Receptions(), &Reception::OnComm, this, &FenetreMenu::MSComm1_OnComm);
 }
 
@@ -397,7 +397,7 @@ void FenetreMenu::FrameTextBit_Click(int index)
 }
 
 // Up to 960 readings a second, which no eye follows: ValeurEntree already
-// holds this one, and the input side shows the latest once a frame.
+// holds this one, and the input side shows the latest about once a frame.
 void FenetreMenu::MSComm1_OnComm()
 {
     if (MSComm1.CodeEvenement() != PortSerie::EvenementReception)

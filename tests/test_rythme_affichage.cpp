@@ -1,6 +1,6 @@
 // The pace of a display that follows the box, on a clock the test drives:
-// drawn at most once a frame, never later than a frame after a reading,
-// always ending on the latest reading.
+// drawn at most once a period, never later than a period after a reading
+// (a period is under a 60 Hz frame), always ending on the latest reading.
 #include "core/dialogues/rythme_affichage.h"
 
 #include <QTest>
@@ -24,7 +24,7 @@ struct Dessin {
 // handler that armed it.
 std::vector<Dessin> Jouer(const std::vector<Duree> &lectures)
 {
-    RythmeAffichage rythme(UneImage);
+    RythmeAffichage rythme(PeriodeAffichage);
     const RythmeAffichage::Instant origine{};
     std::optional<Duree> echeance;
     std::vector<Dessin> dessins;
@@ -86,20 +86,21 @@ void TestRythmeAffichage::regles_data()
     QTest::newRow("a burst taken in one go") << std::vector<Duree>(100, 3s) << 1 << 1;
     QTest::newRow("two bursts 5 ms apart") << Concatener(std::vector<Duree>(20, 1s), std::vector<Duree>(20, 1s + 5ms))
                                             << 2 << 2;
-    QTest::newRow("960 a second for 2 s") << AuRythme(1s, TempsOctet, 1920) << 2000 / 17 << 2000 / 16 + 1;
+    // Once a period, and once more for the readings after the last.
+    QTest::newRow("960 a second for 2 s") << AuRythme(1s, TempsOctet, 1920) << 2000 / 16 << 2000 / 15 + 2;
     // A USB bridge hands readings over in lots, every 16 ms for an FTDI chip.
     std::vector<Duree> lots;
     for (int lot = 0; lot < 60; ++lot)
         lots = Concatener(lots, std::vector<Duree>(16, lot * 16ms));
     QTest::newRow("lots of 16 every 16 ms") << lots << 30 << 60;
-    QTest::newRow("slower than the frames") << AuRythme(0s, 40ms, 50) << 50 << 50;
-    // Seven frames into each run of 103 ms, and one for its end.
+    QTest::newRow("slower than the period") << AuRythme(0s, 40ms, 50) << 50 << 50;
+    // Every 15 ms into each run of 103 ms, and once for its end.
     QTest::newRow("a pause in a stream")
         << Concatener(AuRythme(0s, TempsOctet, 100), AuRythme(2s, TempsOctet, 100)) << 16 << 16;
 }
 
-// Every reading is shown within a frame, by a drawing of it or of a later
-// one; drawings are a frame apart at least; the last reading is the one left
+// Every reading is shown within a period, by a drawing of it or of a later
+// one; drawings are a period apart at least; the last reading is the one left
 // on screen.
 void TestRythmeAffichage::regles()
 {
@@ -111,13 +112,13 @@ void TestRythmeAffichage::regles()
     QVERIFY2(static_cast<int>(dessins.size()) >= dessinsMin && static_cast<int>(dessins.size()) <= dessinsMax,
              qPrintable(QString::number(dessins.size())));
     for (std::size_t d = 1; d < dessins.size(); ++d)
-        QVERIFY2(dessins[d].instant - dessins[d - 1].instant >= UneImage, qPrintable(QString::number(d)));
+        QVERIFY2(dessins[d].instant - dessins[d - 1].instant >= PeriodeAffichage, qPrintable(QString::number(d)));
     std::size_t d = 0;
     for (std::size_t n = 0; n < lectures.size(); ++n) {
         while (d < dessins.size() && dessins[d].lecture < static_cast<int>(n))
             ++d;
         QVERIFY2(d < dessins.size(), qPrintable(QStringLiteral("reading %1 never shown").arg(n)));
-        QVERIFY2(dessins[d].instant >= lectures[n] && dessins[d].instant <= lectures[n] + UneImage,
+        QVERIFY2(dessins[d].instant >= lectures[n] && dessins[d].instant <= lectures[n] + PeriodeAffichage,
                  qPrintable(QStringLiteral("reading %1 shown %2 ns after it came")
                                 .arg(n)
                                 .arg((dessins[d].instant - lectures[n]).count())));
@@ -129,20 +130,20 @@ void TestRythmeAffichage::lectureApresUnDessin_data()
 {
     QTest::addColumn<Duree>("ecart");
     QTest::addColumn<Duree>("dessinApres");
-    QTest::newRow("at once") << Duree(0) << Duree(UneImage);
-    QTest::newRow("0.1 ms later") << Duree(100us) << Duree(UneImage);
-    QTest::newRow("5 ms later") << Duree(5ms) << Duree(UneImage);
-    QTest::newRow("a frame later") << Duree(UneImage) << Duree(UneImage);
+    QTest::newRow("at once") << Duree(0) << Duree(PeriodeAffichage);
+    QTest::newRow("0.1 ms later") << Duree(100us) << Duree(PeriodeAffichage);
+    QTest::newRow("5 ms later") << Duree(5ms) << Duree(PeriodeAffichage);
+    QTest::newRow("a period later") << Duree(PeriodeAffichage) << Duree(PeriodeAffichage);
     QTest::newRow("100 ms later") << Duree(100ms) << Duree(100ms);
 }
 
-// The first reading is drawn at once; the next one waits until a frame has
+// The first reading is drawn at once; the next one waits until a period has
 // passed since, and no longer.
 void TestRythmeAffichage::lectureApresUnDessin()
 {
     QFETCH(Duree, ecart);
     QFETCH(Duree, dessinApres);
-    RythmeAffichage rythme(UneImage);
+    RythmeAffichage rythme(PeriodeAffichage);
     const RythmeAffichage::Instant t0 = RythmeAffichage::Instant{} + 10s;
     QCOMPARE(rythme.ValeurRecue(t0), std::optional(t0));
     QVERIFY(rythme.DessinDu());

@@ -29,9 +29,10 @@ private:
     std::optional<Instant> m_echeance;
 };
 
-// A 60 Hz frame in the whole milliseconds a timer counts, rounded down: no
-// value waits longer than a frame to be seen.
-constexpr std::chrono::milliseconds UneImage{16};
+// A 60 Hz frame (16.7 ms) less what a drawing takes to reach the screen
+// (the timer's delay, the paint), so that no value waits longer than a frame
+// to be seen.
+constexpr std::chrono::milliseconds PeriodeAffichage{15};
 // Screen readers speak one value at a time: a few a second can be followed.
 constexpr std::chrono::milliseconds EntreDeuxAnnonces{250};
 
