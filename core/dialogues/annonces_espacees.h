@@ -22,8 +22,6 @@ public:
     // Runs ecrire, which writes the boxes. What Qt would tell screen readers
     // of it at once is held back, and told at the pace of announcements.
     void Ecrire(const std::function<void()> &ecrire);
-    // How many times the changed boxes were told.
-    int Annonces() const { return m_rythme.Dessins(); }
 
 private:
     struct Boite {

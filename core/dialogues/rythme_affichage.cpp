@@ -34,6 +34,5 @@ void AffichageRythme::Signaler()
 void AffichageRythme::Dessiner()
 {
     m_rythme.Dessine(std::chrono::steady_clock::now());
-    ++m_dessins;
     m_dessiner();
 }

@@ -44,8 +44,6 @@ public:
     AffichageRythme(std::chrono::milliseconds periode, std::function<void()> dessiner);
 
     void Signaler();
-    // How many times the display has been drawn.
-    int Dessins() const { return m_dessins; }
 
 private:
     void Dessiner();
@@ -53,5 +51,4 @@ private:
     RythmeAffichage m_rythme;
     std::function<void()> m_dessiner;
     QTimer m_minuterie;
-    int m_dessins = 0;
 };
