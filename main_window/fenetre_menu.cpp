@@ -397,16 +397,19 @@ void FenetreMenu::FrameTextBit_Click(int index)
 }
 
 // Up to 960 readings a second, which no eye follows: ValeurEntree already
-// holds this one, and the input side shows the latest about once a frame.
+// holds this one, and the input side shows the latest about once a frame. A
+// steady input already shown asks for nothing.
 void FenetreMenu::MSComm1_OnComm()
 {
     if (MSComm1.CodeEvenement() != PortSerie::EvenementReception)
         return;
-    m_affichageEntree->Signaler();
+    if (EtatCommun.ValeurEntree != m_entreeAffichee)
+        m_affichageEntree->Signaler();
 }
 
 void FenetreMenu::AfficherEntree()
 {
+    m_entreeAffichee = EtatCommun.ValeurEntree;
     m_annoncesEntree->Ecrire([this] {
         EcrireCase(TextDecimAn, TexteNombre(EtatCommun.ValeurEntree));
         EcrireCase(TextTensionAn, TexteNombre(TensionDeValeurEntree(EtatCommun.ValeurEntree)));

@@ -104,6 +104,8 @@ private:
     // at the screen's pace.
     std::unique_ptr<AffichageRythme> m_affichageEntree;
     std::unique_ptr<AnnoncesEspacees> m_annoncesEntree;
+    // None before the first reading: the boxes are empty.
+    int m_entreeAffichee = -1;
 };
 
 // The window, a single instance loaded on first touch.
