@@ -207,8 +207,7 @@ bool MesurerAcquisition(const QString &conditions, const CompteurLectures &compt
     return enCours;
 }
 
-// Reading n of the line, as the program took it: the arrivals in order, the
-// line's lost ones left out.
+// The readings as the program took them, in order: when, and their value.
 struct Arrivees {
     std::vector<long long> instants;
     std::vector<int> valeurs;
