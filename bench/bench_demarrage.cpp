@@ -75,5 +75,12 @@ int main(int argc, char *argv[])
                    QStringLiteral("bare Qt window: %1 ms (with one text label: %2 ms)")
                        .arg(Chiffres(tNue, 1), Chiffres(Mediane(etiquette), 1)),
                    tMivor / tNue, Objectif(QStringLiteral("< 1.5×"), complet && tMivor < 1.5 * tNue)});
+    // Both pay for the font database the first text loads: what is left is
+    // mivor's own.
+    const double tEtiquette = Mediane(etiquette);
+    ImprimerLigne({QStringLiteral("Start-up to first paint against a bare window with one text label"),
+                   QStringLiteral("%1 ms against %2 ms").arg(Chiffres(tMivor, 1), Chiffres(tEtiquette, 1)),
+                   QStringLiteral("bare Qt window with one text label"), tMivor / tEtiquette,
+                   Objectif(QStringLiteral("≤ 1.3×"), complet && tMivor <= 1.3 * tEtiquette)});
     return 0;
 }

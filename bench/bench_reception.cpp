@@ -56,8 +56,10 @@ int main(int argc, char *argv[])
     const double secondesProcesseur = static_cast<double>(TempsProcesseur() - processeurAvant) / 1e9;
 
     const double debit = static_cast<double>(vus) / secondes;
-    const bool dernierAffiche =
-        Menu().TextDecimAn->text() == QString::number(static_cast<quint8>(salve.back()));
+    // The readout shows the latest reading at the screen's pace: within a
+    // frame of the last one.
+    const bool dernierAffiche = AttendreQue(
+        [&] { return Menu().TextDecimAn->text() == QString::number(static_cast<quint8>(salve.back())); }, 1000);
     const qsizetype perdus = salve.size() - vus + faux;
     ImprimerLigne({QStringLiteral("Receive path, 1 MiB burst (bytes/s)"),
                    Chiffres(debit) + QStringLiteral(" (%1 per CPU second)").arg(Chiffres(static_cast<double>(vus) / secondesProcesseur)),

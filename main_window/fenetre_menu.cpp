@@ -3,11 +3,13 @@
 #include "acquisition/fenetre_acquis.h"
 #include "characteristic/fenetre_caracteristique.h"
 #include "core/dialogues/aide.h"
+#include "core/dialogues/annonces_espacees.h"
 #include "core/dialogues/fenetre_msg.h"
 #include "core/dialogues/fenetre_unique.h"
 #include "core/dialogues/fenetre_valeur.h"
 #include "core/dialogues/menus.h"
 #include "core/dialogues/noms_accessibles.h"
+#include "core/dialogues/rythme_affichage.h"
 #include "core/dialogues/twips.h"
 #include "core/etat/etat_commun.h"
 #include "core/kestal/kestal.h"
@@ -103,10 +105,9 @@ void AjusterBarreMenus(QMenuBar *barre, int largeur)
     }
 }
 
-// The input side is rewritten for every byte received, up to 960 times a
-// second: a box that already shows the text keeps it, which spares most of
-// the layout work. A long voltage shows from its first digit.
-void AfficherEntree(QLineEdit *boite, const QString &texte)
+// A box that already shows the text keeps it, which spares the layout work
+// while the input does not change. A long voltage shows from its first digit.
+void EcrireCase(QLineEdit *boite, const QString &texte)
 {
     if (boite->text() == texte)
         return;
@@ -214,8 +215,14 @@ FenetreMenu::FenetreMenu()
 
     OrdonnerTabulation();
 
+    std::vector<QLineEdit *> entree(TextBitAN.begin(), TextBitAN.end());
+    entree.insert(entree.end(), {TextTensionAn, TextDecimAn});
+    m_annoncesEntree = std::make_unique<AnnoncesEspacees>(entree);
+    m_affichageEntree = std::make_unique<AffichageRythme>(PeriodeAffichage, [this] { AfficherEntree(); });
     connect(&Receptions(), &Reception::OnComm, this, &FenetreMenu::MSComm1_OnComm);
 }
+
+FenetreMenu::~FenetreMenu() = default;
 
 // Left to right across the window, each column from top to bottom: the bit
 // cells over the decimal slider, the help picture, the voltage slider.
@@ -398,18 +405,30 @@ void FenetreMenu::FrameTextBit_Click(int index)
     Conversion();
 }
 
+// Up to 960 readings a second, which no eye follows: ValeurEntree already
+// holds this one, and the input side shows the latest about once a frame. A
+// steady input already shown asks for nothing.
 void FenetreMenu::MSComm1_OnComm()
 {
     if (MSComm1.CodeEvenement() != PortSerie::EvenementReception)
         return;
-    AfficherEntree(TextDecimAn, TexteNombre(EtatCommun.ValeurEntree));
-    AfficherEntree(TextTensionAn, TexteNombre(TensionDeValeurEntree(EtatCommun.ValeurEntree)));
-    ConversionBinaireAN();
+    if (EtatCommun.ValeurEntree != m_entreeAffichee)
+        m_affichageEntree->Signaler();
+}
+
+void FenetreMenu::AfficherEntree()
+{
+    m_entreeAffichee = EtatCommun.ValeurEntree;
+    m_annoncesEntree->Ecrire([this] {
+        EcrireCase(TextDecimAn, TexteNombre(EtatCommun.ValeurEntree));
+        EcrireCase(TextTensionAn, TexteNombre(TensionDeValeurEntree(EtatCommun.ValeurEntree)));
+        ConversionBinaireAN();
+    });
 }
 
 void FenetreMenu::ConversionBinaireAN()
 {
     const auto bits = RemplirBits(EtatCommun.ValeurEntree);
     for (std::size_t i = 0; i < bits.size(); ++i)
-        AfficherEntree(TextBitAN[i], bits[i]);
+        EcrireCase(TextBitAN[i], bits[i]);
 }

@@ -6,7 +6,10 @@
 
 #include <QMainWindow>
 #include <array>
+#include <memory>
 
+class AffichageRythme;
+class AnnoncesEspacees;
 class CelluleBit;
 class Curseur;
 class QAction;
@@ -22,6 +25,7 @@ class FenetreMenu : public QMainWindow, public FenetrePrincipale {
     Q_OBJECT
 public:
     FenetreMenu();
+    ~FenetreMenu() override;
     void Form_Load();
     void AvantDechargement() {}
 
@@ -95,7 +99,15 @@ private:
     void OrdonnerTabulation();
     void OuvrirModale(QDialog &fenetre);
     void AfficherSortie();
+    void AfficherEntree();
     std::array<QAction *, 4> ItemsPort() const { return {COM1, COM2, COM3, COM4}; }
+
+    // Every reading is stored as it comes; the input side shows the latest
+    // at the screen's pace.
+    std::unique_ptr<AffichageRythme> m_affichageEntree;
+    std::unique_ptr<AnnoncesEspacees> m_annoncesEntree;
+    // None before the first reading: the boxes are empty.
+    int m_entreeAffichee = -1;
 };
 
 // The window, a single instance loaded on first touch.

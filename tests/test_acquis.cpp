@@ -609,7 +609,7 @@ void TestAcquis::mesureComplete_lectures()
     for (int i = 0; i < 500; ++i)
         QVERIFY2(Graphe().Couleur(51 + i, 390 - (lectures[i] & masque)) == RougeCourbe, qPrintable(QString::number(i)));
     QCOMPARE(EtatCommun.ValeurEntree, lectures.last());
-    QCOMPARE(Menu().TextDecimAn->text(), QString::number(lectures.last()));
+    QTRY_COMPARE(Menu().TextDecimAn->text(), QString::number(lectures.last()));
 }
 
 void TestAcquis::mesureEnTempsReel_fenetreModale()

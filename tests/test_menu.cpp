@@ -3,6 +3,7 @@
 #include "core/dialogues/fenetre_valeur.h"
 #include "core/etat/etat_commun.h"
 #include "core/kestal/kestal.h"
+#include "core/kestal/reception.h"
 #include "core/mesure/conversions.h"
 #include "generator/fenetre_cna.h"
 #include "main_window/controles.h"
@@ -17,6 +18,20 @@
 #include <QTest>
 
 namespace {
+
+// A window listening to the readings as the measurement windows do: every
+// reading it is told of, as ValeurEntree holds it meanwhile.
+class FenetreQuiCompte : public QWidget {
+public:
+    FenetreQuiCompte()
+    {
+        connect(&Receptions(), &Reception::OnComm, this, [this] {
+            if (Liaison().CodeEvenement() == PortSerie::EvenementReception)
+                lectures.append(EtatCommun.ValeurEntree);
+        });
+    }
+    QList<int> lectures;
+};
 
 QString Bits(const std::array<QLineEdit *, 8> &boites)
 {
@@ -37,6 +52,7 @@ private slots:
     void reception_data();
     void reception();
     void reception_plusieursOctetsEnAttente();
+    void reception_rafale_chaqueLectureRecueUnSeulAffichage();
     void curseurTension_data();
     void curseurTension();
     void curseurTensionRelacheSansBouger_data();
@@ -104,7 +120,7 @@ void TestMenu::reception()
     EtatCommun.ValeurEntree = -1;
     QVERIFY(m_boitier.Ecrire(QByteArray(1, static_cast<char>(octet))));
     QTRY_COMPARE(EtatCommun.ValeurEntree, octet);
-    QCOMPARE(Menu().TextDecimAn->text(), QString::number(octet));
+    QTRY_COMPARE(Menu().TextDecimAn->text(), QString::number(octet));
     QCOMPARE(Menu().TextTensionAn->text(), tension);
     QCOMPARE(Bits(Menu().TextBitAN), bits);
 }
@@ -122,8 +138,31 @@ void TestMenu::reception_plusieursOctetsEnAttente()
     for (const char octet : envoyes)
         attendus.append(static_cast<quint8>(octet));
     QCOMPARE(vus, attendus);
-    QCOMPARE(Menu().TextDecimAn->text(), QStringLiteral("7"));
+    QTRY_COMPARE(Menu().TextDecimAn->text(), QStringLiteral("7"));
     QCOMPARE(Bits(Menu().TextBitAN), QStringLiteral("00000111"));
+}
+
+// Every reading of a burst is stored and told to every window, while the
+// input side, which shows the latest at the screen's pace, is drawn once or
+// twice (the burst may come in two reads) and ends on the last.
+void TestMenu::reception_rafale_chaqueLectureRecueUnSeulAffichage()
+{
+    QByteArray salve(200, Qt::Uninitialized);
+    QList<int> attendus;
+    for (int i = 0; i < salve.size(); ++i) {
+        salve[i] = static_cast<char>((i * 7 + 3) & 0xFF);
+        attendus.append(static_cast<quint8>(salve[i]));
+    }
+    FenetreQuiCompte fenetre;
+    int affichages = 0;
+    connect(Menu().TextDecimAn, &QLineEdit::textChanged, &fenetre, [&affichages] { ++affichages; });
+
+    QVERIFY(m_boitier.Ecrire(salve));
+    QTRY_COMPARE(fenetre.lectures.size(), salve.size());
+    QCOMPARE(fenetre.lectures, attendus);
+    QTRY_COMPARE(Menu().TextDecimAn->text(), QString::number(attendus.last()));
+    QCOMPARE(Bits(Menu().TextBitAN), QString::number(attendus.last(), 2).rightJustified(8, u'0'));
+    QVERIFY2(affichages >= 1 && affichages <= 2, qPrintable(QString::number(affichages)));
 }
 
 void TestMenu::curseurTension_data()

@@ -405,7 +405,7 @@ void TestPannes::salveUnMegaoctet_chaqueOctetTraite()
 
     QCOMPARE(horsSequence, 0);
     QCOMPARE(EtatCommun.ValeurEntree, static_cast<int>(static_cast<quint8>(salve.back())));
-    QCOMPARE(Menu().TextDecimAn->text(), QString::number(static_cast<quint8>(salve.back())));
+    QTRY_COMPARE(Menu().TextDecimAn->text(), QString::number(static_cast<quint8>(salve.back())));
     // Nothing went back, not even the output value: Com2 opened another box
     // than Com1's. The next byte it gets is the next one sent.
     EtatCommun.ValeurSortie = 42;

@@ -1,5 +1,7 @@
 #include "support/boitier_simule.h"
 
+#include "support/poste_lent.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -16,6 +18,7 @@ BoitierSimule::BoitierSimule(const QStringList &arguments, bool journal)
     if (journal)
         tous << QStringLiteral("--journal") << m_dossier.filePath(QStringLiteral("journal"));
     m_processus.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    HorsDuPosteLent(m_processus);
     m_processus.start(CheminBoitier(), tous);
     // The slave's path on stdout comes once the link is in place.
     m_pret = m_processus.waitForReadyRead(10000) && QFileInfo::exists(Lien());

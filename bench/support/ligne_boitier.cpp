@@ -2,7 +2,17 @@
 
 #include "support/pseudo_terminal.h"
 
+#include <QTimer>
+
+#include <cerrno>
 #include <unistd.h>
+
+namespace {
+
+// How often a line no program holds is looked at again.
+constexpr int RaccrocheMs = 20;
+
+} // namespace
 
 LigneBoitier::LigneBoitier() : m_maitre(OuvrirMaitrePseudoTerminal(m_esclave))
 {
@@ -26,7 +36,15 @@ LigneBoitier::~LigneBoitier()
 void LigneBoitier::Lire()
 {
     char tampon[8192];
-    while (::read(m_maitre, tampon, sizeof tampon) > 0) {
+    ssize_t lus = 0;
+    while ((lus = ::read(m_maitre, tampon, sizeof tampon)) > 0) {
+    }
+    // Once the program has closed the slave the master reads as hung up, and
+    // a notifier left on would spin this process, a core taken from what is
+    // measured: look again now and then until a program opens it.
+    if (lus < 0 && errno == EIO) {
+        m_lecture->setEnabled(false);
+        QTimer::singleShot(RaccrocheMs, m_lecture.get(), [this] { m_lecture->setEnabled(true); });
     }
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 // Room core/dialogues: the small windows and dialogs the windows share
-// (messages, value prompt, file dialogs, help, accessible names), and their
-// look (twips, system colours).
+// (messages, value prompt, file dialogs, help, accessible names), their look
+// (twips, system colours), and the pace of displays that follow the box.
 
 #include <QDialog>
 

@@ -97,6 +97,42 @@ def reception(valeur, tension):
     return cas
 
 
+# A screen reader speaks one value at a time: told of a changing input a few
+# times a second, it can follow.
+ANNONCES_PAR_SECONDE_MAX = 5
+DUREE_ANNONCES = 3
+
+
+def reception_annoncee(programmes):
+    """An input that changes at every reading (a 2 Hz sine at 960 readings a
+    second): a screen reader is told of the decimal box a few times a second,
+    not at every reading, and once the readings stop the last text it was told
+    is the one the box shows."""
+    with Banc(programmes, "sinus:2") as (mivor, boitier):
+        boite = mivor.trouver("text", "Valeur décimale d'entrée")
+        entendus = []
+
+        def entendre(evenement):
+            source = evenement.source
+            if source is not None and source.get_role_name() == "text" and source.get_name() == boite.get_name():
+                entendus.append(evenement.any_data)
+
+        ecoute = Atspi.EventListener.new(entendre)
+        ecoute.register("object:text-changed:insert")
+        try:
+            debut = time.monotonic()
+            attendre(lambda: time.monotonic() - debut >= DUREE_ANNONCES, "%d s of readings" % DUREE_ANNONCES)
+            boitier.arreter()
+            attendre(lambda: entendus and entendus[-1] == texte(boite), "the last text told to be the one shown")
+            duree = time.monotonic() - debut
+        finally:
+            ecoute.deregister("object:text-changed:insert")
+        if len(entendus) > ANNONCES_PAR_SECONDE_MAX * duree + 1:
+            raise AssertionError("told %d times in %.1f s" % (len(entendus), duree))
+        if len(entendus) < DUREE_ANNONCES:
+            raise AssertionError("told only %d times in %.1f s of a changing input" % (len(entendus), duree))
+
+
 def cliquer_poignee(curseur, valeur, maximum):
     """A click on the handle of a slider that stands at valeur: the handle of
     a slider from 0 to maximum stands at about valeur/maximum of its width."""
@@ -951,6 +987,7 @@ CAS = [
     ("demarrage entree de bureau", demarrage_entree_de_bureau),
     ("reception 100", reception(100, "1.960784")),
     ("reception 200", reception(200, "3.921569")),
+    ("reception annoncee", reception_annoncee),
     ("curseur decimal", curseur_decimal),
     ("curseur tension", curseur_tension),
     ("cellules de bits", cellules_bits),
