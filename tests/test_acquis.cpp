@@ -80,6 +80,17 @@ QList<int> AbscissesDesMarques()
     return abscisses;
 }
 
+// The graph holds these marks, and only these, each with its label.
+void VerifierMarques(const Marques &marques)
+{
+    QList<int> abscisses;
+    for (const auto &marque : marques)
+        abscisses << marque.first;
+    QCOMPARE(AbscissesDesMarques(), abscisses);
+    for (const auto &marque : marques)
+        QVERIFY2(EtiquetteA(marque.first, marque.second), qPrintable(marque.second));
+}
+
 int PointsRougesDansLImage()
 {
     const QImage &image = Graphe().Image();
@@ -454,12 +465,7 @@ void TestAcquis::graduations()
         f.TimerEchelle_Timer();
     }
 
-    QList<int> abscisses;
-    for (const auto &marque : marques)
-        abscisses << marque.first;
-    QCOMPARE(AbscissesDesMarques(), abscisses);
-    for (const auto &marque : marques)
-        QVERIFY2(EtiquetteA(marque.first, marque.second), qPrintable(marque.second));
+    VerifierMarques(marques);
     QCOMPARE(EtatCommun.Graduation, marques.size() + 1.0);
 }
 
@@ -503,12 +509,7 @@ void TestAcquis::marquesOuLHoraireLesMet()
         Echantillonner(n);
         f.TimerEchelle_Timer();
     }
-    QList<int> abscisses;
-    for (const auto &marque : marques)
-        abscisses << marque.first;
-    QCOMPARE(AbscissesDesMarques(), abscisses);
-    for (const auto &marque : marques)
-        QVERIFY2(EtiquetteA(marque.first, marque.second), qPrintable(marque.second));
+    VerifierMarques(marques);
 }
 
 // The sampling timer is armed for the next point's due time, counted from
