@@ -758,8 +758,9 @@ def attribution_des_ports(programmes):
             principale = mivor.fenetre("Mivor")
             mivor.attendre_texte("text", "Valeur décimale d'entrée", "42")
             mivor.focaliser("Mivor")
-            # The Port menu, then up from its first item to the last.
-            xdotool("key", "alt", "Down", "Up", "Return")
+            # The Port menu, then up from its first item past the last
+            # ("Programmer la carte...") to the one before it.
+            xdotool("key", "alt", "Down", "Up", "Up", "Return")
             fenetre = mivor.fenetre("Attribution des ports")
             mivor.trouver("label", "Origine de Com1 : variable MIVOR_COM1", fenetre)
             mivor.trouver("label", "Origine de Com2 : par défaut", fenetre)
