@@ -39,10 +39,13 @@ struct BaseDeTemps {
     // Graduation ticks from one mark to the next: the slow bases keep a
     // one-minute tick and mark only some of them.
     int ticksParMarque;
-    // Points from one mark to the next; 0 at "1 s", where the platform sets
-    // the pace (see HoraireAcquis).
-    int pointsParMarque;
-    bool RythmeDeLaPlateforme() const { return pointsParMarque == 0; }
+    // A point a millisecond: the platform sets the pace (see HoraireAcquis).
+    bool RythmeDeLaPlateforme() const { return echantillonMs == 1; }
+    // Points from one mark to the next; 0 where the platform sets the pace.
+    int PointsParMarque() const
+    {
+        return RythmeDeLaPlateforme() ? 0 : graduationMs * ticksParMarque / echantillonMs;
+    }
     const char *suffixe;
     const char *libelle;
     const char *unite;
@@ -50,11 +53,11 @@ struct BaseDeTemps {
 
 // In menu order: 1 s, 10 s, 1 mn, 10 mn, 1 h.
 constexpr std::array<BaseDeTemps, 5> Bases{{
-    {1000, 1, 1, 0, "", "1 seconde", "sec"},
-    {10000, 100, 1, 100, "0", "10 secondes", "sec"},
-    {60000, 500, 1, 120, "", "1 minute", "min"},
-    {60000, 5000, 10, 120, "0", "10 minutes", "min"},
-    {60000, 30000, 60, 120, "", "1 heure", "h"},
+    {1000, 1, 1, "", "1 seconde", "sec"},
+    {10000, 100, 1, "0", "10 secondes", "sec"},
+    {60000, 500, 1, "", "1 minute", "min"},
+    {60000, 5000, 10, "0", "10 minutes", "min"},
+    {60000, 30000, 60, "", "1 heure", "h"},
 }};
 
 } // namespace
@@ -314,7 +317,7 @@ void FenetreAcquis::CommencerReleve()
     const BaseDeTemps &base = Bases[m_indexBase];
     m_mesures.Commencer({static_cast<int>(m_indexBase), EtatCommun.LibelleBaseAcq, EtatCommun.NbBitsAcq,
                          EtatCommun.NomPort, QDateTime::currentDateTime()});
-    m_horaire.Commencer(std::chrono::milliseconds(base.echantillonMs), base.pointsParMarque);
+    m_horaire.Commencer(std::chrono::milliseconds(base.echantillonMs), base.PointsParMarque());
     m_horlogeMesure.start();
     EtatCommun.Graduation = 1;
     ArmerDecompte();
