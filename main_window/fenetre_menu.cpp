@@ -19,8 +19,8 @@
 #include "generator/fenetre_cna.h"
 #include "main_window/controles.h"
 #include "main_window/fenetre_attribution.h"
-#include "programmer/fenetre_programmation.h"
 #include "main_window/schema.h"
+#include "programmer/fenetre_programmation.h"
 #include "sampling/fenetre_echantillonnage.h"
 
 #include <QCloseEvent>
