@@ -349,11 +349,14 @@ void FenetreAcquis::ArmerTimer()
 }
 
 // A tick that comes before the next point is due takes none: the periodic
-// timer follows a late tick at once with the next.
+// timer follows a late tick at once with the next, and a single shot that
+// fired early is armed again rather than leave the run without a tick.
 void FenetreAcquis::TickEchantillon()
 {
     if (m_horaire.AttenteAvantPoint(DepuisDebut()) == std::chrono::nanoseconds::zero())
         Timer_Timer();
+    else if (Timer->isSingleShot())
+        ArmerTimer();
 }
 
 void FenetreAcquis::BoutonMesure_Click()

@@ -209,7 +209,6 @@ int main(int argc, char *argv[])
     ProcessusBoitier boitier(QStringLiteral(MIVOR_BOITIER_AVR_CHEMIN), {QStringLiteral("--entree"), QStringLiteral("boucle")});
     if (boitier.Esclave().isEmpty())
         return 1;
-    boitier.HorsDeLaCharge();
     DefinirPort(1, boitier.Esclave());
     Main();
     FenetreCaracteristique &fenetre = Caracteristique();

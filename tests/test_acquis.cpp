@@ -524,6 +524,12 @@ void TestAcquis::echantillonnage_surLHoraire()
     f.Timer_Timer();
     QVERIFY(f.Timer->isActive());
     QVERIFY2(f.Timer->remainingTime() > 150, qPrintable(QString::number(f.Timer->remainingTime())));
+    // A tick before the due time, as a starved single shot may deliver one:
+    // no point, and the run keeps a tick to come.
+    f.Timer->stop();
+    QVERIFY(QMetaObject::invokeMethod(f.Timer, "timeout"));
+    QCOMPARE(f.Mesures().Echantillons().size(), std::size_t(1));
+    QVERIFY(f.Timer->isActive());
     f.BoutonAnnulStop_Click();
     QCOMPARE(f.Timer->interval(), 100);
 }

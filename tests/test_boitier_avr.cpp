@@ -40,7 +40,6 @@ public:
     explicit BoitierAvr(const QStringList &arguments)
         : ProcessusBoitier(qEnvironmentVariable("MIVOR_BOITIER_AVR"), arguments)
     {
-        HorsDeLaCharge();
     }
 };
 
@@ -443,7 +442,6 @@ void TestBoitierAvr::frequenceEchantillonnageMesuree()
     QFETCH(int, taille);
     QFETCH(int, releves);
     BoitierAvr sinus({"--entree", "sinus:47.3"});
-    sinus.HorsDeLaCharge();
     qputenv("MIVOR_COM1", sinus.Esclave().toLocal8Bit());
     Menu().COM1_Click();
     const BouclesOccupees charge;
@@ -485,7 +483,6 @@ void TestBoitierAvr::coupureEnCoursDeReleve()
     // The port's own message about the box gone, closed as the user would.
     const TemoinMessages messages;
     auto boitier = std::make_unique<BoitierAvr>(arguments);
-    boitier->HorsDeLaCharge();
     qputenv("MIVOR_COM1", lien.toLocal8Bit());
     Menu().COM1_Click();
     FenetreEchantillonnage &fenetre = Echantillonnage();
@@ -512,8 +509,7 @@ void TestBoitierAvr::coupureEnCoursDeReleve()
     QCOMPARE(fenetre.TextPort->text(), MesureCoupee);
     if (debranche) {
         boitier = std::make_unique<BoitierAvr>(arguments);
-        boitier->HorsDeLaCharge();
-    } else {
+        } else {
         ::kill(pid, SIGCONT);
     }
 

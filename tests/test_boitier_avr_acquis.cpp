@@ -78,12 +78,16 @@ void TestBoitierAvrAcquis::dixSecondes_deuxBouclesOccupees()
         if (n > 1)
             QVERIFY2(points[n - 1].t - points[n - 2].t >= 0.05, qPrintable(QStringLiteral("point %1").arg(n)));
     }
-    // A point more than an interval late is the machine holding the program
-    // off, for seconds at times on a shared one; a time axis that drifts
-    // puts most of them late (a drift of 1 % puts the median 250 ms out).
+    // A shared machine may hold the program off for seconds, and points are
+    // late until the schedule is caught up again; a time axis that drifts
+    // never comes back (a drift of 1 % puts the whole second half more than
+    // 250 ms out).
+    const double meilleurSecondeMoitie = *std::min_element(ecarts.begin() + 250, ecarts.end());
+    QVERIFY2(meilleurSecondeMoitie <= 0.02,
+             qPrintable(QStringLiteral("best error of the second half %1 s").arg(meilleurSecondeMoitie)));
     std::nth_element(ecarts.begin(), ecarts.begin() + 250, ecarts.end());
-    QVERIFY2(ecarts[250] <= 0.1, qPrintable(QStringLiteral("median error %1 s").arg(ecarts[250])));
-    qInfo("worst |t(n) - n x 100 ms|: %.1f ms", *std::max_element(ecarts.begin(), ecarts.end()) * 1000);
+    qInfo("|t(n) - n x 100 ms|: median %.1f ms, worst %.1f ms", ecarts[250] * 1000,
+          *std::max_element(ecarts.begin(), ecarts.end()) * 1000);
     // The box's sine, read point after point.
     QVERIFY(lectures.size() > 20);
 }

@@ -29,9 +29,6 @@ BoitierJournalise::BoitierJournalise(const QStringList &arguments)
     : m_journal(m_dossier.filePath(QStringLiteral("journal"))),
       m_processus(qEnvironmentVariable("MIVOR_BOITIER"), arguments + QStringList{"--journal", m_journal})
 {
-    // Starved by the load, the simulator's stream would stop long enough to
-    // end a measurement as a box gone.
-    m_processus.HorsDeLaCharge();
     qputenv("MIVOR_COM1", m_processus.Esclave().toLocal8Bit());
     Menu().COM1_Click();
 }

@@ -16,6 +16,7 @@ ProcessusBoitier::ProcessusBoitier(const QString &programme, const QStringList &
 {
     m_processus.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_processus.start(programme, arguments);
+    HorsDeLaCharge();
     const QDeadlineTimer limite(DelaiMs);
     while (!m_processus.canReadLine() && !limite.hasExpired()
            && m_processus.state() != QProcess::NotRunning)

@@ -8,7 +8,9 @@
 #include <memory>
 
 // A box program (the simulator or the emulated box) in a process of its
-// own, stopped with SIGTERM when it goes out of scope.
+// own, stopped with SIGTERM when it goes out of scope. A box is hardware of
+// its own, which the computer's load does not slow: where the system allows
+// it, the program runs before any other.
 class ProcessusBoitier {
 public:
     // Waits for the slave path the program prints once its line is ready.
@@ -20,11 +22,10 @@ public:
     QString Esclave() const { return m_esclave; }
     QProcess &Processus() { return m_processus; }
     void Arreter(int signal);
-    // A box is hardware of its own, which the computer's load does not slow:
-    // where the system allows it, the program runs before any other.
-    void HorsDeLaCharge();
 
 private:
+    void HorsDeLaCharge();
+
     QProcess m_processus;
     QString m_esclave;
 };
