@@ -8,6 +8,7 @@
 #include "core/dialogues/twips.h"
 #include "core/etat/etat_commun.h"
 #include "core/fichiers/tableau_caracteristique.h"
+#include "core/graphe/axes_graphe.h"
 #include "core/graphe/controles_graphe.h"
 #include "core/graphe/fichier_graphe.h"
 #include "core/graphe/graphe_png.h"
@@ -21,7 +22,6 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QLayout>
@@ -294,35 +294,16 @@ void FenetreCaracteristique::Dessiner(double echelleEcarts)
     GraduerEcarts(Ecart::Nli, echelleEcarts);
 }
 
-// Axes graduated every 32 codes, the codes under and left of them, the
-// output voltage under the codes, the input voltage at the right.
+// Codes graduated every 32 on both axes, the output voltage under the codes,
+// the input voltage at the right.
 void FenetreCaracteristique::Graduer()
 {
-    const int hauteurTexte = QFontMetrics(ImageGraphe->font()).height();
-    const double fin = CodeMax + 8;
-    ImageGraphe->Ligne(X(0), Y(0), X(fin), Y(0), Noir);
-    ImageGraphe->Ligne(X(fin) - 5, Y(0) - 2, X(fin), Y(0), Noir);
-    ImageGraphe->Ligne(X(fin) - 5, Y(0) + 2, X(fin), Y(0), Noir);
-    ImageGraphe->Ligne(X(0), Y(0), X(0), Y(fin), Noir);
-    ImageGraphe->Ligne(X(0) - 2, Y(fin) + 5, X(0), Y(fin), Noir);
-    ImageGraphe->Ligne(X(0) + 2, Y(fin) + 5, X(0), Y(fin), Noir);
-    for (int code = 0; code <= CodeMax; code += CodesParGraduation) {
-        const QString texte = QString::number(code);
-        ImageGraphe->Ligne(X(code), Y(0), X(code), Y(0) + 4, Noir);
-        EcrireAligne(*ImageGraphe, X(code), Y(0) + 5, texte, Qt::AlignHCenter);
-        ImageGraphe->Ligne(X(0) - 4, Y(code), X(0), Y(code), Noir);
-        EcrireAligne(*ImageGraphe, X(0) - 6, Y(code), texte, Qt::AlignRight | Qt::AlignVCenter);
-    }
-    const double ligneVolts = Y(0) + 5 + hauteurTexte;
-    for (int volts = 0; volts <= 10; volts += 2)
-        EcrireAligne(*ImageGraphe, X(volts * CodesParVoltSortie), ligneVolts, QString::number(volts) + QStringLiteral(" V"), Qt::AlignHCenter);
-    for (int volts = 0; volts <= 5; ++volts)
-        EcrireAligne(*ImageGraphe, X(CodeMax) + 22, Y(volts * CodesParVoltEntree), QString::number(volts) + QStringLiteral(" V"),
-                     Qt::AlignLeft | Qt::AlignVCenter);
-    EcrireAligne(*ImageGraphe, X(CodeMax / 2.0), ligneVolts + hauteurTexte + 2,
-                 QStringLiteral("Code envoyé au CNA (tension de sortie)"), Qt::AlignHCenter);
-    EcrireAligne(*ImageGraphe, 20, Y(fin) - hauteurTexte - 4, QStringLiteral("Lecture du CAN (tension d'entrée à droite)"),
-                 Qt::AlignLeft);
+    const AxeGradue codes{0, CodeMax, CodesParGraduation, QStringLiteral("Code envoyé au CNA (tension de sortie)"),
+                          EchelleSeconde{0, PleineEchelleSortie, 2, QStringLiteral("V")}};
+    const AxeGradue lectures{0, CodeMax, CodesParGraduation, QStringLiteral("Lecture du CAN (tension d'entrée à droite)"),
+                             EchelleSeconde{0, PleineEchelleEntree, 1, QStringLiteral("V")}};
+    const QRectF trace(QPointF(X(0), Y(CodeMax)), QPointF(X(CodeMax), Y(0)));
+    AxesGraphe::AutourDe(trace, codes, lectures, ImageGraphe->font(), QLocale()).Tracer(*ImageGraphe);
 }
 
 // A small graph against the same codes: its zero line, its scale, and the
