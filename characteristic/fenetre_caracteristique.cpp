@@ -172,8 +172,8 @@ void FenetreCaracteristique::CreerFigures()
     TextQuantum = CreerFigure(QStringLiteral("Quantum"), QStringLiteral("Quantum"), 0, 0);
     TextDecalage = CreerFigure(QStringLiteral("Decalage"), QStringLiteral("Décalage"), 1, 0);
     TextErreurGain = CreerFigure(QStringLiteral("ErreurGain"), QStringLiteral("Erreur de gain"), 2, 0);
-    TextNld = CreerFigure(QStringLiteral("Nld"), QStringLiteral("NLD max"), 0, 1);
-    TextNli = CreerFigure(QStringLiteral("Nli"), QStringLiteral("NLI max"), 1, 1);
+    TextNld = CreerFigure(QStringLiteral("Nld"), QStringLiteral("NLD"), 0, 1);
+    TextNli = CreerFigure(QStringLiteral("Nli"), QStringLiteral("NLI"), 1, 1);
     TextCodesManquants = CreerFigure(QStringLiteral("CodesManquants"), QStringLiteral("Codes manquants"), 2, 1);
 }
 
@@ -469,8 +469,8 @@ void FenetreCaracteristique::AfficherFigures()
     TextQuantum->setText(TexteQuantum(*figures));
     TextDecalage->setText(TexteLsb(figures->decalageLsb));
     TextErreurGain->setText(TextePourcent(figures->erreurGainPourcent));
-    TextNld->setText(TexteLsb(figures->nldMaxLsb));
-    TextNli->setText(TexteLsb(figures->nliMaxLsb));
+    TextNld->setText(TexteExtremesLsb(figures->nldLsb));
+    TextNli->setText(TexteExtremesLsb(figures->nliLsb));
     TextCodesManquants->setText(TexteCodesManquants(figures->codesManquants));
     for (QLineEdit *boite : BoitesFigures())
         boite->setCursorPosition(0);
@@ -478,26 +478,33 @@ void FenetreCaracteristique::AfficherFigures()
 
 // The staircase again, with the DNL as bars at the middle of each ideal step
 // and the INL as a line through the ideal transitions, on a scale that holds
-// them both.
+// them both: each as the boxes show it.
 void FenetreCaracteristique::DessinerEcarts(const FiguresCaracteristique &figures)
 {
-    const double echelle =
-        EchelleLsbEntiere(std::max(figures.nldMaxLsb.value_or(0), figures.nliMaxLsb.value_or(0)));
+    const auto plusGrand = [](const std::optional<ExtremesLsb> &e) { return e ? e->PlusGrand() : 0.0; };
+    const double echelle = EchelleLsbEntiere(std::max(plusGrand(figures.nldLsb), plusGrand(figures.nliLsb)));
     Dessiner(echelle);
     for (const PointCaracteristique &point : m_points)
         DessinerMarche(point);
     const double pas = figures.pasCodes;
     const int largeurBarre = std::max(1, static_cast<int>(pas * PixelsParCode / 2));
-    for (const EcartCode &nld : figures.nld) {
-        const double x = X((nld.code + 0.5) * pas);
-        ImageGraphe->Trait(x, YEcart(Ecart::Nld, 0, echelle), x, YEcart(Ecart::Nld, nld.lsb, echelle), Rouge,
-                           largeurBarre);
-    }
+    for (const EcartCode &barre : BarresNld(figures))
+        DessinerBarre(X((barre.code + 0.5) * pas), largeurBarre, YEcart(Ecart::Nld, 0, echelle),
+                      YEcart(Ecart::Nld, barre.lsb, echelle));
     for (std::size_t i = 0; i + 1 < figures.nli.size(); ++i) {
         const EcartCode &de = figures.nli[i], &a = figures.nli[i + 1];
-        ImageGraphe->Ligne(X(TransitionIdeale(de.code, figures.pasCodes)), YEcart(Ecart::Nli, de.lsb, echelle),
-                           X(TransitionIdeale(a.code, figures.pasCodes)), YEcart(Ecart::Nli, a.lsb, echelle), Rouge);
+        ImageGraphe->Ligne(X(TransitionIdeale(de.code, pas)), YEcart(Ecart::Nli, AuCentieme(de.lsb), echelle),
+                           X(TransitionIdeale(a.code, pas)), YEcart(Ecart::Nli, AuCentieme(a.lsb), echelle), Rouge);
     }
+}
+
+// A bar from its foot to its end and no further, one column of pixels at a
+// time: a wide pen's square cap would stretch it by half its width.
+void FenetreCaracteristique::DessinerBarre(double centre, int largeur, double pied, double bout)
+{
+    const int gauche = static_cast<int>(std::lround(centre - largeur / 2.0));
+    for (int colonne = gauche; colonne < gauche + largeur; ++colonne)
+        ImageGraphe->Ligne(colonne, pied, colonne, bout, Rouge);
 }
 
 void FenetreCaracteristique::ViderFigures()

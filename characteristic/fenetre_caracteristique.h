@@ -132,6 +132,7 @@ private:
     void PointMesure();
     void DessinerMarche(const PointCaracteristique &point);
     void DessinerEcarts(const FiguresCaracteristique &figures);
+    void DessinerBarre(double centre, int largeur, double pied, double bout);
     void TerminerMesure(bool complete);
     void AfficherFigures();
     void ViderFigures();
