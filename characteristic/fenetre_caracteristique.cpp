@@ -39,17 +39,24 @@ const QColor VertIdeal{0, 128, 0};
 
 // The graph, in pixels: 1.2 pixel a code on both axes, a square.
 constexpr double OrigineX = 90;
-constexpr double OrigineY = 420;
+constexpr double OrigineY = 408;
 constexpr double PixelsParCode = 1.2;
 constexpr int CodesParGraduation = 32;
 // The DNL and INL graphs under the staircase, against the same codes: their
 // zero lines and the height of their scale on either side.
-constexpr double ZeroNld = 512;
-constexpr double ZeroNli = 592;
+constexpr double ZeroNld = 500;
+constexpr double ZeroNli = 580;
 constexpr double DemiHauteurEcarts = 28;
-// The figures under the graphs, in twips.
-constexpr int HautFigures = 9750;
-constexpr int HauteurZone = 11175;
+// The window, in twips: 625 pixels tall under its menu bar, so that with its
+// frame it fits a 1024 x 768 projector's screen. The figures stand in a
+// column right of the staircase, one under the other, wide enough for the
+// longest.
+constexpr int LargeurZone = 11400;
+constexpr int HauteurZone = 9375;
+constexpr int GaucheFigures = 6975;
+constexpr int HautFigures = 1530;
+constexpr int LargeurFigure = 4275;
+constexpr int HauteurRangee = 690;
 
 constexpr std::array<int, 3> Moyennes{1, 4, 16};
 
@@ -75,7 +82,8 @@ double FenetreCaracteristique::Y(double lecture)
 
 FenetreCaracteristique::FenetreCaracteristique()
 {
-    ZoneCliente = CreerZoneCliente(*this, QStringLiteral("Caractéristique de transfert"), 9510, HauteurZone);
+    ZoneCliente = CreerZoneCliente(*this, QStringLiteral("Caractéristique de transfert"), LargeurZone,
+                                   HauteurZone);
 
     CreerMenus();
     CreerGraphe();
@@ -130,7 +138,7 @@ void FenetreCaracteristique::CreerGraphe()
 {
     ImageGraphe = new SurfaceGraphe(ZoneCliente);
     ImageGraphe->setObjectName(QStringLiteral("ImageGraphe"));
-    ImageGraphe->Placer(RectTwips(0, 0, 9510, HauteurZone), false);
+    ImageGraphe->Placer(RectTwips(0, 0, LargeurZone, HauteurZone), false);
     ImageGraphe->DefinirFond(CouleurSysteme(CouleurFondFenetre));
 
     TextTitre = CreerTitre(ImageGraphe, RectTwips(960, 360, 7935, 375));
@@ -158,23 +166,23 @@ void FenetreCaracteristique::CreerBandeau()
     connect(m_export.copierGraphique, &QAction::triggered, this, &F::CopierGraphique_Click);
 }
 
-// Three columns, two rows under the graphs: the caption above its box.
-QLineEdit *FenetreCaracteristique::CreerFigure(const QString &nom, const QString &legende, int colonne, int rangee)
+// One under the other: the caption above its box.
+QLineEdit *FenetreCaracteristique::CreerFigure(const QString &nom, const QString &legende, int rangee)
 {
-    return CreerCaseFigure(CadreFigures, nom, legende, 300 + 3075.0 * colonne, 690.0 * rangee, 2775);
+    return CreerCaseFigure(CadreFigures, nom, legende, 0, HauteurRangee * rangee, LargeurFigure);
 }
 
 void FenetreCaracteristique::CreerFigures()
 {
     CadreFigures = new QWidget(ZoneCliente);
     CadreFigures->setObjectName(QStringLiteral("CadreFigures"));
-    CadreFigures->setGeometry(RectTwips(0, HautFigures, 9510, HauteurZone - HautFigures));
-    TextQuantum = CreerFigure(QStringLiteral("Quantum"), QStringLiteral("Quantum"), 0, 0);
-    TextDecalage = CreerFigure(QStringLiteral("Decalage"), QStringLiteral("Décalage"), 1, 0);
-    TextErreurGain = CreerFigure(QStringLiteral("ErreurGain"), QStringLiteral("Erreur de gain"), 2, 0);
-    TextNld = CreerFigure(QStringLiteral("Nld"), QStringLiteral("NLD"), 0, 1);
-    TextNli = CreerFigure(QStringLiteral("Nli"), QStringLiteral("NLI"), 1, 1);
-    TextCodesManquants = CreerFigure(QStringLiteral("CodesManquants"), QStringLiteral("Codes manquants"), 2, 1);
+    CadreFigures->setGeometry(RectTwips(GaucheFigures, HautFigures, LargeurFigure, 6 * HauteurRangee));
+    TextQuantum = CreerFigure(QStringLiteral("Quantum"), QStringLiteral("Quantum"), 0);
+    TextDecalage = CreerFigure(QStringLiteral("Decalage"), QStringLiteral("Décalage"), 1);
+    TextErreurGain = CreerFigure(QStringLiteral("ErreurGain"), QStringLiteral("Erreur de gain"), 2);
+    TextNld = CreerFigure(QStringLiteral("Nld"), QStringLiteral("NLD"), 3);
+    TextNli = CreerFigure(QStringLiteral("Nli"), QStringLiteral("NLI"), 4);
+    TextCodesManquants = CreerFigure(QStringLiteral("CodesManquants"), QStringLiteral("Codes manquants"), 5);
 }
 
 std::array<QAction *, 8> FenetreCaracteristique::ItemsResolution() const
@@ -536,7 +544,7 @@ void FenetreCaracteristique::CopierMesures_Click()
 SourceGraphe FenetreCaracteristique::Graphique()
 {
     SourceGraphe source = SourceDuGraphe(*ImageGraphe, *this, TextTitre);
-    source.legende = TexteSurGraphe(*CadreFigures, TexteFigures(*CadreFigures, BoitesFigures(), 3), *ImageGraphe);
+    source.legende = TexteSurGraphe(*CadreFigures, TexteFigures(*CadreFigures, BoitesFigures(), 1), *ImageGraphe);
     return source;
 }
 

@@ -114,7 +114,7 @@ private:
     void CreerGraphe();
     void CreerBandeau();
     void CreerFigures();
-    QLineEdit *CreerFigure(const QString &nom, const QString &legende, int colonne, int rangee);
+    QLineEdit *CreerFigure(const QString &nom, const QString &legende, int rangee);
     QAction *AjouterChoix(QMenu *menu, const QString &nom, const QString &texte,
                           void (FenetreCaracteristique::*gestionnaire)());
 
