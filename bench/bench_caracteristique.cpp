@@ -166,10 +166,10 @@ void MesurerBoucleBruitee()
         chrono.start();
         const std::optional<FiguresCaracteristique> figures = Figures(points, 8);
         durees.push_back(static_cast<double>(chrono.nsecsElapsed()) / 1e3);
-        if (!figures || !figures->nldMaxLsb || !figures->erreurGainPourcent || !figures->decalageLsb)
+        if (!figures || !figures->nldLsb || !figures->erreurGainPourcent || !figures->decalageLsb)
             return;
         manquants.push_back(static_cast<double>(figures->codesManquants.size()));
-        nld.push_back(*figures->nldMaxLsb);
+        nld.push_back(figures->nldLsb->PlusGrand());
         gains.push_back(*figures->erreurGainPourcent);
         decalages.push_back(*figures->decalageLsb);
     }

@@ -8,6 +8,7 @@
 #include "core/dialogues/twips.h"
 #include "core/etat/etat_commun.h"
 #include "core/fichiers/tableau_caracteristique.h"
+#include "core/graphe/axes_graphe.h"
 #include "core/graphe/controles_graphe.h"
 #include "core/graphe/fichier_graphe.h"
 #include "core/graphe/graphe_png.h"
@@ -21,7 +22,6 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QLayout>
@@ -39,17 +39,24 @@ const QColor VertIdeal{0, 128, 0};
 
 // The graph, in pixels: 1.2 pixel a code on both axes, a square.
 constexpr double OrigineX = 90;
-constexpr double OrigineY = 420;
+constexpr double OrigineY = 408;
 constexpr double PixelsParCode = 1.2;
 constexpr int CodesParGraduation = 32;
 // The DNL and INL graphs under the staircase, against the same codes: their
 // zero lines and the height of their scale on either side.
-constexpr double ZeroNld = 512;
-constexpr double ZeroNli = 592;
+constexpr double ZeroNld = 500;
+constexpr double ZeroNli = 580;
 constexpr double DemiHauteurEcarts = 28;
-// The figures under the graphs, in twips.
-constexpr int HautFigures = 9750;
-constexpr int HauteurZone = 11175;
+// The window, in twips: 625 pixels tall under its menu bar, so that with its
+// frame it fits a 1024 x 768 projector's screen. The figures stand in a
+// column right of the staircase, one under the other, wide enough for the
+// longest.
+constexpr int LargeurZone = 11400;
+constexpr int HauteurZone = 9375;
+constexpr int GaucheFigures = 6975;
+constexpr int HautFigures = 1530;
+constexpr int LargeurFigure = 4275;
+constexpr int HauteurRangee = 690;
 
 constexpr std::array<int, 3> Moyennes{1, 4, 16};
 
@@ -75,7 +82,8 @@ double FenetreCaracteristique::Y(double lecture)
 
 FenetreCaracteristique::FenetreCaracteristique()
 {
-    ZoneCliente = CreerZoneCliente(*this, QStringLiteral("Caractéristique de transfert"), 9510, HauteurZone);
+    ZoneCliente = CreerZoneCliente(*this, QStringLiteral("Caractéristique de transfert"), LargeurZone,
+                                   HauteurZone);
 
     CreerMenus();
     CreerGraphe();
@@ -130,7 +138,7 @@ void FenetreCaracteristique::CreerGraphe()
 {
     ImageGraphe = new SurfaceGraphe(ZoneCliente);
     ImageGraphe->setObjectName(QStringLiteral("ImageGraphe"));
-    ImageGraphe->Placer(RectTwips(0, 0, 9510, HauteurZone), false);
+    ImageGraphe->Placer(RectTwips(0, 0, LargeurZone, HauteurZone), false);
     ImageGraphe->DefinirFond(CouleurSysteme(CouleurFondFenetre));
 
     TextTitre = CreerTitre(ImageGraphe, RectTwips(960, 360, 7935, 375));
@@ -158,23 +166,23 @@ void FenetreCaracteristique::CreerBandeau()
     connect(m_export.copierGraphique, &QAction::triggered, this, &F::CopierGraphique_Click);
 }
 
-// Three columns, two rows under the graphs: the caption above its box.
-QLineEdit *FenetreCaracteristique::CreerFigure(const QString &nom, const QString &legende, int colonne, int rangee)
+// One under the other: the caption above its box.
+QLineEdit *FenetreCaracteristique::CreerFigure(const QString &nom, const QString &legende, int rangee)
 {
-    return CreerCaseFigure(CadreFigures, nom, legende, 300 + 3075.0 * colonne, 690.0 * rangee, 2775);
+    return CreerCaseFigure(CadreFigures, nom, legende, 0, HauteurRangee * rangee, LargeurFigure);
 }
 
 void FenetreCaracteristique::CreerFigures()
 {
     CadreFigures = new QWidget(ZoneCliente);
     CadreFigures->setObjectName(QStringLiteral("CadreFigures"));
-    CadreFigures->setGeometry(RectTwips(0, HautFigures, 9510, HauteurZone - HautFigures));
-    TextQuantum = CreerFigure(QStringLiteral("Quantum"), QStringLiteral("Quantum"), 0, 0);
-    TextDecalage = CreerFigure(QStringLiteral("Decalage"), QStringLiteral("Décalage"), 1, 0);
-    TextErreurGain = CreerFigure(QStringLiteral("ErreurGain"), QStringLiteral("Erreur de gain"), 2, 0);
-    TextNld = CreerFigure(QStringLiteral("Nld"), QStringLiteral("NLD max"), 0, 1);
-    TextNli = CreerFigure(QStringLiteral("Nli"), QStringLiteral("NLI max"), 1, 1);
-    TextCodesManquants = CreerFigure(QStringLiteral("CodesManquants"), QStringLiteral("Codes manquants"), 2, 1);
+    CadreFigures->setGeometry(RectTwips(GaucheFigures, HautFigures, LargeurFigure, 6 * HauteurRangee));
+    TextQuantum = CreerFigure(QStringLiteral("Quantum"), QStringLiteral("Quantum"), 0);
+    TextDecalage = CreerFigure(QStringLiteral("Decalage"), QStringLiteral("Décalage"), 1);
+    TextErreurGain = CreerFigure(QStringLiteral("ErreurGain"), QStringLiteral("Erreur de gain"), 2);
+    TextNld = CreerFigure(QStringLiteral("Nld"), QStringLiteral("NLD"), 3);
+    TextNli = CreerFigure(QStringLiteral("Nli"), QStringLiteral("NLI"), 4);
+    TextCodesManquants = CreerFigure(QStringLiteral("CodesManquants"), QStringLiteral("Codes manquants"), 5);
 }
 
 std::array<QAction *, 8> FenetreCaracteristique::ItemsResolution() const
@@ -294,35 +302,16 @@ void FenetreCaracteristique::Dessiner(double echelleEcarts)
     GraduerEcarts(Ecart::Nli, echelleEcarts);
 }
 
-// Axes graduated every 32 codes, the codes under and left of them, the
-// output voltage under the codes, the input voltage at the right.
+// Codes graduated every 32 on both axes, the output voltage under the codes,
+// the input voltage at the right.
 void FenetreCaracteristique::Graduer()
 {
-    const int hauteurTexte = QFontMetrics(ImageGraphe->font()).height();
-    const double fin = CodeMax + 8;
-    ImageGraphe->Ligne(X(0), Y(0), X(fin), Y(0), Noir);
-    ImageGraphe->Ligne(X(fin) - 5, Y(0) - 2, X(fin), Y(0), Noir);
-    ImageGraphe->Ligne(X(fin) - 5, Y(0) + 2, X(fin), Y(0), Noir);
-    ImageGraphe->Ligne(X(0), Y(0), X(0), Y(fin), Noir);
-    ImageGraphe->Ligne(X(0) - 2, Y(fin) + 5, X(0), Y(fin), Noir);
-    ImageGraphe->Ligne(X(0) + 2, Y(fin) + 5, X(0), Y(fin), Noir);
-    for (int code = 0; code <= CodeMax; code += CodesParGraduation) {
-        const QString texte = QString::number(code);
-        ImageGraphe->Ligne(X(code), Y(0), X(code), Y(0) + 4, Noir);
-        EcrireAligne(*ImageGraphe, X(code), Y(0) + 5, texte, Qt::AlignHCenter);
-        ImageGraphe->Ligne(X(0) - 4, Y(code), X(0), Y(code), Noir);
-        EcrireAligne(*ImageGraphe, X(0) - 6, Y(code), texte, Qt::AlignRight | Qt::AlignVCenter);
-    }
-    const double ligneVolts = Y(0) + 5 + hauteurTexte;
-    for (int volts = 0; volts <= 10; volts += 2)
-        EcrireAligne(*ImageGraphe, X(volts * CodesParVoltSortie), ligneVolts, QString::number(volts) + QStringLiteral(" V"), Qt::AlignHCenter);
-    for (int volts = 0; volts <= 5; ++volts)
-        EcrireAligne(*ImageGraphe, X(CodeMax) + 22, Y(volts * CodesParVoltEntree), QString::number(volts) + QStringLiteral(" V"),
-                     Qt::AlignLeft | Qt::AlignVCenter);
-    EcrireAligne(*ImageGraphe, X(CodeMax / 2.0), ligneVolts + hauteurTexte + 2,
-                 QStringLiteral("Code envoyé au CNA (tension de sortie)"), Qt::AlignHCenter);
-    EcrireAligne(*ImageGraphe, 20, Y(fin) - hauteurTexte - 4, QStringLiteral("Lecture du CAN (tension d'entrée à droite)"),
-                 Qt::AlignLeft);
+    const AxeGradue codes{0, CodeMax, CodesParGraduation, QStringLiteral("Code envoyé au CNA (tension de sortie)"),
+                          EchelleSeconde{0, PleineEchelleSortie, 2, QStringLiteral("V")}};
+    const AxeGradue lectures{0, CodeMax, CodesParGraduation, QStringLiteral("Lecture du CAN (tension d'entrée à droite)"),
+                             EchelleSeconde{0, PleineEchelleEntree, 1, QStringLiteral("V")}};
+    const QRectF trace(QPointF(X(0), Y(CodeMax)), QPointF(X(CodeMax), Y(0)));
+    AxesGraphe::AutourDe(trace, codes, lectures, ImageGraphe->font(), QLocale()).Tracer(*ImageGraphe);
 }
 
 // A small graph against the same codes: its zero line, its scale, and the
@@ -488,8 +477,8 @@ void FenetreCaracteristique::AfficherFigures()
     TextQuantum->setText(TexteQuantum(*figures));
     TextDecalage->setText(TexteLsb(figures->decalageLsb));
     TextErreurGain->setText(TextePourcent(figures->erreurGainPourcent));
-    TextNld->setText(TexteLsb(figures->nldMaxLsb));
-    TextNli->setText(TexteLsb(figures->nliMaxLsb));
+    TextNld->setText(TexteExtremesLsb(figures->nldLsb));
+    TextNli->setText(TexteExtremesLsb(figures->nliLsb));
     TextCodesManquants->setText(TexteCodesManquants(figures->codesManquants));
     for (QLineEdit *boite : BoitesFigures())
         boite->setCursorPosition(0);
@@ -497,26 +486,33 @@ void FenetreCaracteristique::AfficherFigures()
 
 // The staircase again, with the DNL as bars at the middle of each ideal step
 // and the INL as a line through the ideal transitions, on a scale that holds
-// them both.
+// them both: each as the boxes show it.
 void FenetreCaracteristique::DessinerEcarts(const FiguresCaracteristique &figures)
 {
-    const double echelle =
-        EchelleLsbEntiere(std::max(figures.nldMaxLsb.value_or(0), figures.nliMaxLsb.value_or(0)));
+    const auto plusGrand = [](const std::optional<ExtremesLsb> &e) { return e ? e->PlusGrand() : 0.0; };
+    const double echelle = EchelleLsbEntiere(std::max(plusGrand(figures.nldLsb), plusGrand(figures.nliLsb)));
     Dessiner(echelle);
     for (const PointCaracteristique &point : m_points)
         DessinerMarche(point);
     const double pas = figures.pasCodes;
     const int largeurBarre = std::max(1, static_cast<int>(pas * PixelsParCode / 2));
-    for (const EcartCode &nld : figures.nld) {
-        const double x = X((nld.code + 0.5) * pas);
-        ImageGraphe->Trait(x, YEcart(Ecart::Nld, 0, echelle), x, YEcart(Ecart::Nld, nld.lsb, echelle), Rouge,
-                           largeurBarre);
-    }
+    for (const EcartCode &barre : BarresNld(figures))
+        DessinerBarre(X((barre.code + 0.5) * pas), largeurBarre, YEcart(Ecart::Nld, 0, echelle),
+                      YEcart(Ecart::Nld, barre.lsb, echelle));
     for (std::size_t i = 0; i + 1 < figures.nli.size(); ++i) {
         const EcartCode &de = figures.nli[i], &a = figures.nli[i + 1];
-        ImageGraphe->Ligne(X(TransitionIdeale(de.code, figures.pasCodes)), YEcart(Ecart::Nli, de.lsb, echelle),
-                           X(TransitionIdeale(a.code, figures.pasCodes)), YEcart(Ecart::Nli, a.lsb, echelle), Rouge);
+        ImageGraphe->Ligne(X(TransitionIdeale(de.code, pas)), YEcart(Ecart::Nli, AuCentieme(de.lsb), echelle),
+                           X(TransitionIdeale(a.code, pas)), YEcart(Ecart::Nli, AuCentieme(a.lsb), echelle), Rouge);
     }
+}
+
+// A bar from its foot to its end and no further, one column of pixels at a
+// time: a wide pen's square cap would stretch it by half its width.
+void FenetreCaracteristique::DessinerBarre(double centre, int largeur, double pied, double bout)
+{
+    const int gauche = static_cast<int>(std::lround(centre - largeur / 2.0));
+    for (int colonne = gauche; colonne < gauche + largeur; ++colonne)
+        ImageGraphe->Ligne(colonne, pied, colonne, bout, Rouge);
 }
 
 void FenetreCaracteristique::ViderFigures()
@@ -548,7 +544,7 @@ void FenetreCaracteristique::CopierMesures_Click()
 SourceGraphe FenetreCaracteristique::Graphique()
 {
     SourceGraphe source = SourceDuGraphe(*ImageGraphe, *this, TextTitre);
-    source.legende = TexteSurGraphe(*CadreFigures, TexteFigures(*CadreFigures, BoitesFigures(), 3), *ImageGraphe);
+    source.legende = TexteSurGraphe(*CadreFigures, TexteFigures(*CadreFigures, BoitesFigures(), 1), *ImageGraphe);
     return source;
 }
 

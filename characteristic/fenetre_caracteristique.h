@@ -114,7 +114,7 @@ private:
     void CreerGraphe();
     void CreerBandeau();
     void CreerFigures();
-    QLineEdit *CreerFigure(const QString &nom, const QString &legende, int colonne, int rangee);
+    QLineEdit *CreerFigure(const QString &nom, const QString &legende, int rangee);
     QAction *AjouterChoix(QMenu *menu, const QString &nom, const QString &texte,
                           void (FenetreCaracteristique::*gestionnaire)());
 
@@ -132,6 +132,7 @@ private:
     void PointMesure();
     void DessinerMarche(const PointCaracteristique &point);
     void DessinerEcarts(const FiguresCaracteristique &figures);
+    void DessinerBarre(double centre, int largeur, double pied, double bout);
     void TerminerMesure(bool complete);
     void AfficherFigures();
     void ViderFigures();

@@ -19,8 +19,10 @@ const TableNomsAccessibles &TableAccessiblesCaracteristique()
         {QStringLiteral("TextQuantum"), QStringLiteral("Quantum"), {}},
         {QStringLiteral("TextDecalage"), QStringLiteral("Décalage"), {}},
         {QStringLiteral("TextErreurGain"), QStringLiteral("Erreur de gain"), {}},
-        {QStringLiteral("TextNld"), QStringLiteral("NLD max"), QStringLiteral("Non-linéarité différentielle maximale")},
-        {QStringLiteral("TextNli"), QStringLiteral("NLI max"), QStringLiteral("Non-linéarité intégrale maximale")},
+        {QStringLiteral("TextNld"), QStringLiteral("NLD"),
+         QStringLiteral("Non-linéarité différentielle : la plus petite et la plus grande, en LSB")},
+        {QStringLiteral("TextNli"), QStringLiteral("NLI"),
+         QStringLiteral("Non-linéarité intégrale : la plus petite et la plus grande, en LSB")},
         {QStringLiteral("TextCodesManquants"), QStringLiteral("Codes manquants"), {}},
     };
     return table;

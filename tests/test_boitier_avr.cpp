@@ -339,11 +339,11 @@ void TestBoitierAvr::caracteristiqueDuMicrologiciel()
     QCOMPARE(ecrits.mid(ecrits.size() - attendus.size()), attendus);
 
     const auto figures = Figures(fenetre.Points(), 8);
-    QVERIFY(figures && figures->decalageLsb && figures->erreurGainPourcent && figures->nliMaxLsb);
+    QVERIFY(figures && figures->decalageLsb && figures->erreurGainPourcent && figures->nliLsb);
     QVERIFY2(std::abs(*figures->decalageLsb) <= 1, qPrintable(fenetre.TextDecalage->text()));
     // The gain error at full scale, in LSB.
     QVERIFY2(std::abs(*figures->erreurGainPourcent) * 2.55 <= 1, qPrintable(fenetre.TextErreurGain->text()));
-    QVERIFY2(*figures->nliMaxLsb <= 1, qPrintable(fenetre.TextNli->text()));
+    QVERIFY2(figures->nliLsb->PlusGrand() <= 1, qPrintable(fenetre.TextNli->text()));
     QCOMPARE(fenetre.TextDecalage->text(), TexteLsb(figures->decalageLsb));
     DechargerCaracteristique();
 }

@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
@@ -61,6 +62,7 @@ private slots:
     void initTestCase();
     void init();
     void ouverture();
+    void tientALEcran();
     void reglages();
     void escalierEtEcarts();
     void arretEnCoursDeMesure();
@@ -122,6 +124,37 @@ void TestCaracteristique::ouverture()
     // bar came down to with the command on it.
     QVERIFY(Menu().menuBar()->sizeHint().width() <= Menu().width());
     QVERIFY2(Menu().menuBar()->font().pointSizeF() >= 7.75, qPrintable(Menu().menuBar()->font().toString()));
+}
+
+// On a 1024 x 768 projector's screen, with a frame's usual title bar and
+// borders, at most 690 pixels tall; the figures whole, in a column of their
+// own that no axis, label or graph runs into.
+void TestCaracteristique::tientALEcran()
+{
+    constexpr int CadreUsuel = 35;
+    FenetreCaracteristique &f = Fenetre();
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    QVERIFY2(f.height() + CadreUsuel <= 690, qPrintable(QString::number(f.height())));
+
+    const QRect cadre(f.CadreFigures->mapTo(f.ZoneCliente, QPoint()), f.CadreFigures->size());
+    QVERIFY(f.ZoneCliente->rect().contains(cadre));
+    const QImage &image = f.ImageGraphe->Image();
+    const QRgb fond = f.ImageGraphe->Fond().rgb() & RGB_MASK;
+    for (int y = cadre.top(); y <= cadre.bottom(); ++y)
+        for (int x = cadre.left(); x <= cadre.right(); ++x)
+            QVERIFY2((image.pixel(x, y) & RGB_MASK) == fond, qPrintable(QStringLiteral("%1, %2").arg(x).arg(y)));
+
+    const QStringList longs{"2.510 V (128 codes)", "-10.00 / +10.00 LSB", "-100.00 %", "7 : 117, 151, 186, 220, 254…"};
+    for (QLineEdit *boite : f.CadreFigures->findChildren<QLineEdit *>()) {
+        QVERIFY(f.CadreFigures->rect().contains(boite->geometry()));
+        for (const QString &texte : longs) {
+            boite->setText(texte);
+            QVERIFY2(boite->sizeHint().height() <= boite->height() + 2, qPrintable(boite->objectName()));
+            QVERIFY2(QFontMetrics(boite->font()).horizontalAdvance(texte) + 8 <= boite->width(),
+                     qPrintable(boite->objectName() + QStringLiteral(": ") + texte));
+        }
+    }
 }
 
 void TestCaracteristique::reglages()
@@ -287,7 +320,8 @@ void TestCaracteristique::copies()
     QCOMPARE(image.width() * f.ImageGraphe->height(), image.height() * f.ImageGraphe->width());
     const SourceGraphe source = f.Graphique();
     QVERIFY(source.legende);
-    QVERIFY2(source.legende->texte.contains(QStringLiteral("Décalage : 0.19 LSB")), qPrintable(source.legende->texte));
+    for (const QString &figure : {QStringLiteral("Décalage : 0.19 LSB"), QStringLiteral("NLD : 0.00 / 0.00 LSB")})
+        QVERIFY2(source.legende->texte.contains(figure), qPrintable(source.legende->texte));
 }
 
 // On paper: the title in place of the strip, the graphs and the figures.
@@ -306,7 +340,8 @@ void TestCaracteristique::impressionSousUnTitre()
     const QString texte = TexteDuPdf(pdf);
     for (const QString &attendu :
          {QStringLiteral("Boucle du boîtier 3"), QStringLiteral("Codes manquants"), QStringLiteral("1 : 100"),
-          QStringLiteral("Code envoyé au CNA"), QStringLiteral("NLD (LSB)"), QStringLiteral("NLI (LSB)")})
+          QStringLiteral("Code envoyé au CNA"), QStringLiteral("NLD (LSB)"), QStringLiteral("NLI (LSB)"),
+          QStringLiteral("-1.00 / +1.00 LSB"), QStringLiteral("0.00 / +1.00 LSB")})
         QVERIFY2(texte.contains(attendu), qPrintable(attendu + QStringLiteral(" in ") + texte));
     QVERIFY(!texte.contains(QStringLiteral("Port: Com1")));
     QVERIFY(f.TextTitre->isHidden());

@@ -64,10 +64,35 @@ double Ou(std::optional<double> figure)
     return figure.value_or(Aucune);
 }
 
+// Signed extremes as the tables give them: {smallest, largest}, or nothing.
+QList<double> Liste(std::optional<ExtremesLsb> extremes)
+{
+    return extremes ? QList<double>{extremes->min, extremes->max} : QList<double>{};
+}
+
+bool Proches(const QList<double> &a, const QList<double> &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (std::fabs(a[i] - b[i]) > 1e-9)
+            return false;
+    return true;
+}
+
+QString Texte(const QList<double> &valeurs)
+{
+    QStringList textes;
+    for (double v : valeurs)
+        textes << QString::number(v, 'g', 12);
+    return textes.join(QStringLiteral(" / "));
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Points)
 Q_DECLARE_METATYPE(Lectures)
+Q_DECLARE_METATYPE(std::optional<ExtremesLsb>)
 
 class TestCaracteristiqueFigures : public QObject {
     Q_OBJECT
@@ -88,6 +113,11 @@ private slots:
     void figures_data();
     void figures();
     void ecartsParCode();
+    void barresIdeales_data();
+    void barresIdeales();
+    void barresDesPannes();
+    void texteExtremes_data();
+    void texteExtremes();
     void pasDeBoucle_data();
     void pasDeBoucle();
     void textes();
@@ -310,50 +340,61 @@ void TestCaracteristiqueFigures::echelleLsbEntiere()
 }
 
 // The figures worked out by hand from the loop's model, the transitions'
-// definition and the end-point line.
+// definition and the end-point line; DNL and INL as signed extremes.
 void TestCaracteristiqueFigures::figures_data()
 {
     QTest::addColumn<int>("nbBits");
     QTest::addColumn<PanneBoucle>("panne");
     QTest::addColumn<double>("decalage");
     QTest::addColumn<double>("gain");
-    QTest::addColumn<double>("nld");
-    QTest::addColumn<double>("nli");
+    QTest::addColumn<QList<double>>("nld");
+    QTest::addColumn<QList<double>>("nli");
     QTest::addColumn<QList<int>>("manquants");
 
-    QTest::newRow("ideale 8 bits") << 8 << PanneBoucle{} << 0.0 << 0.0 << 0.0 << 0.0 << QList<int>{};
-    QTest::newRow("ideale 3 bits") << 3 << PanneBoucle{} << 0.0 << 0.0 << 0.0 << 0.0 << QList<int>{};
+    const QList<double> zeros{0.0, 0.0};
+    QTest::newRow("ideale 8 bits") << 8 << PanneBoucle{} << 0.0 << 0.0 << zeros << zeros << QList<int>{};
+    QTest::newRow("ideale 3 bits") << 3 << PanneBoucle{} << 0.0 << 0.0 << zeros << zeros << QList<int>{};
     // One transition only: the offset, nothing else.
-    QTest::newRow("ideale 1 bit") << 1 << PanneBoucle{} << 0.0 << Aucune << Aucune << Aucune << QList<int>{};
+    QTest::newRow("ideale 1 bit") << 1 << PanneBoucle{} << 0.0 << Aucune << QList<double>{} << QList<double>{}
+                                  << QList<int>{};
     // T(4) = 0.5 where 3.5 is ideal; T(255) = 251.5: the slope is 1.
-    QTest::newRow("decalage=3") << 8 << PanneBoucle{3, 1, -1} << 3.0 << 0.0 << 0.0 << 0.0 << QList<int>{};
-    QTest::newRow("decalage=-3") << 8 << PanneBoucle{-3, 1, -1} << -3.0 << 0.0 << 0.0 << 0.0 << QList<int>{};
+    QTest::newRow("decalage=3") << 8 << PanneBoucle{3, 1, -1} << 3.0 << 0.0 << zeros << zeros << QList<int>{};
+    QTest::newRow("decalage=-3") << 8 << PanneBoucle{-3, 1, -1} << -3.0 << 0.0 << zeros << zeros << QList<int>{};
     // T(1) = 16.5 where 15.5 is ideal: 1/16 LSB at 4 bits.
     QTest::newRow("decalage=-1 a 4 bits")
-        << 4 << PanneBoucle{-1, 1, -1} << -0.0625 << 0.0 << 0.0 << 0.0 << QList<int>{};
+        << 4 << PanneBoucle{-1, 1, -1} << -0.0625 << 0.0 << zeros << zeros << QList<int>{};
     // T(1) = 0.5, T(247) = 254.5: 246 / 254 - 1. Where 0.97 c crosses a
-    // half, two codes read one value (DNL +1); the INL is largest at T(243)
-    // = 249.5, against 0.5 + 242 x 254 / 246 on the line: -107/123.
-    QTest::newRow("gain=0.97") << 8 << PanneBoucle{0, 0.97, -1} << 0.0 << 100.0 * (246.0 / 254 - 1) << 1.0
-                               << 107.0 / 123 << QList<int>{};
+    // half, two codes read one value (DNL +1), no code is skipped (none
+    // below 0); the INL is lowest at T(243) = 249.5, against 0.5 + 242 x
+    // 254 / 246 on the line: -107/123, and highest at +59/123.
+    QTest::newRow("gain=0.97") << 8 << PanneBoucle{0, 0.97, -1} << 0.0 << 100.0 * (246.0 / 254 - 1)
+                               << QList<double>{0.0, 1.0} << QList<double>{-107.0 / 123, 59.0 / 123}
+                               << QList<int>{};
     // T(1) = 0.5, T(255) = 247.5: 254 / 247 - 1; round(1.03 c) skips 17,
-    // 51, 86, 120, 154, 189 and 223. INL at T(224) = 216.5 against 0.5 +
-    // 223 x 247 / 254: -217/254.
-    QTest::newRow("gain=1.03") << 8 << PanneBoucle{0, 1.03, -1} << 0.0 << 100.0 * (254.0 / 247 - 1) << 1.0
-                               << 217.0 / 254 << QList<int>{17, 51, 86, 120, 154, 189, 223};
+    // 51, 86, 120, 154, 189 and 223 (DNL -1) and reads no code twice. INL
+    // at T(224) = 216.5 against 0.5 + 223 x 247 / 254: -217/254; highest
+    // +56/127.
+    QTest::newRow("gain=1.03") << 8 << PanneBoucle{0, 1.03, -1} << 0.0 << 100.0 * (254.0 / 247 - 1)
+                               << QList<double>{-1.0, 0.0} << QList<double>{-217.0 / 254, 56.0 / 127}
+                               << QList<int>{17, 51, 86, 120, 154, 189, 223};
     // round(1.1 c) skips 5 (4.4 -> 4, 5.5 -> 6), then one code every 11:
     // no code is read twice, so no DNL above 0. T(255) = 231.5; INL at
-    // T(248) = 224.5 against 0.5 + 247 x 231 / 254: -161/254.
+    // T(248) = 224.5 against 0.5 + 247 x 231 / 254: -161/254; highest
+    // +46/127.
     QList<int> sautes;
     for (int code = 5; code < 255; code += 11)
         sautes << code;
-    QTest::newRow("gain=1.1") << 8 << PanneBoucle{0, 1.1, -1} << 0.0 << 100.0 * (254.0 / 231 - 1) << 1.0
-                              << 161.0 / 254 << sautes;
-    // 128 reads 127: T(128) = T(129) = 128.5, T(127) = 126.5.
-    QTest::newRow("manquant=128") << 8 << PanneBoucle{0, 1, 128} << 0.0 << 0.0 << 1.0 << 1.0 << QList<int>{128};
-    // At 4 bits, 32 reading 31 only moves T(2) one DAC code: 17/16 - 1.
-    QTest::newRow("manquant=32 a 4 bits")
-        << 4 << PanneBoucle{0, 1, 32} << 0.0 << 0.0 << 0.0625 << 0.0625 << QList<int>{};
+    QTest::newRow("gain=1.1") << 8 << PanneBoucle{0, 1.1, -1} << 0.0 << 100.0 * (254.0 / 231 - 1)
+                              << QList<double>{-1.0, 0.0} << QList<double>{-161.0 / 254, 46.0 / 127} << sautes;
+    // 128 reads 127: T(128) = T(129) = 128.5, T(127) = 126.5: step 127 is
+    // two codes wide, step 128 none; T(128) one code late.
+    QTest::newRow("manquant=128") << 8 << PanneBoucle{0, 1, 128} << 0.0 << 0.0 << QList<double>{-1.0, 1.0}
+                                  << QList<double>{0.0, 1.0} << QList<int>{128};
+    // At 4 bits, 32 reading 31 only moves T(2) one DAC code: 17/16 - 1
+    // then 15/16 - 1.
+    QTest::newRow("manquant=32 a 4 bits") << 4 << PanneBoucle{0, 1, 32} << 0.0 << 0.0
+                                          << QList<double>{-0.0625, 0.0625} << QList<double>{0.0, 0.0625}
+                                          << QList<int>{};
 }
 
 void TestCaracteristiqueFigures::figures()
@@ -362,8 +403,8 @@ void TestCaracteristiqueFigures::figures()
     QFETCH(PanneBoucle, panne);
     QFETCH(double, decalage);
     QFETCH(double, gain);
-    QFETCH(double, nld);
-    QFETCH(double, nli);
+    QFETCH(QList<double>, nld);
+    QFETCH(QList<double>, nli);
     QFETCH(QList<int>, manquants);
     const auto figures = Figures(BalayerPanne(nbBits, panne), nbBits);
     QVERIFY(figures);
@@ -372,8 +413,8 @@ void TestCaracteristiqueFigures::figures()
     QCOMPARE(Ou(figures->decalageLsb), decalage);
     QVERIFY2(std::fabs(Ou(figures->erreurGainPourcent) - gain) < 1e-9,
              qPrintable(QString::number(Ou(figures->erreurGainPourcent))));
-    QCOMPARE(Ou(figures->nldMaxLsb), nld);
-    QVERIFY2(std::fabs(Ou(figures->nliMaxLsb) - nli) < 1e-9, qPrintable(QString::number(Ou(figures->nliMaxLsb))));
+    QVERIFY2(Proches(Liste(figures->nldLsb), nld), qPrintable(Texte(Liste(figures->nldLsb))));
+    QVERIFY2(Proches(Liste(figures->nliLsb), nli), qPrintable(Texte(Liste(figures->nliLsb))));
     QCOMPARE(Liste(figures->codesManquants), manquants);
 }
 
@@ -390,6 +431,72 @@ void TestCaracteristiqueFigures::ecartsParCode()
     QCOMPARE(figures->nli.size(), std::size_t(255));
     for (const EcartCode &e : figures->nli)
         QCOMPARE(e.lsb, e.code == 128 ? 1.0 : 0.0);
+}
+
+// An ideal loop draws no DNL bar at any resolution, whatever the readings
+// averaged: the graph shows what the box reads, 0,00.
+void TestCaracteristiqueFigures::barresIdeales_data()
+{
+    QTest::addColumn<int>("nbBits");
+    QTest::addColumn<int>("lectures");
+    for (int nbBits = 1; nbBits <= 8; ++nbBits)
+        for (int lectures : {1, 4})
+            QTest::addRow("%d bits, %d lectures", nbBits, lectures) << nbBits << lectures;
+}
+
+void TestCaracteristiqueFigures::barresIdeales()
+{
+    QFETCH(int, nbBits);
+    QFETCH(int, lectures);
+    const auto figures = Figures(BalayerComptes(nbBits, lectures, {}), nbBits);
+    QVERIFY(figures);
+    QCOMPARE(figures->nld.size(), std::size_t(std::max(0, (1 << nbBits) - 2)));
+    QVERIFY(BarresNld(*figures).empty());
+}
+
+// A faulty loop's bars: those codes whose DNL the box would not show as
+// 0,00, each at its value to the hundredth.
+void TestCaracteristiqueFigures::barresDesPannes()
+{
+    const auto manquant = Figures(BalayerPanne(8, {0, 1, 128}), 8);
+    QVERIFY(manquant);
+    const std::vector<EcartCode> barres = BarresNld(*manquant);
+    QCOMPARE(barres.size(), std::size_t(2));
+    QCOMPARE(barres[0].code, 127);
+    QCOMPARE(barres[0].lsb, 1.0);
+    QCOMPARE(barres[1].code, 128);
+    QCOMPARE(barres[1].lsb, -1.0);
+
+    const auto quatreBits = Figures(BalayerPanne(4, {0, 1, 32}), 4);
+    QVERIFY(quatreBits);
+    const std::vector<EcartCode> petites = BarresNld(*quatreBits);
+    QCOMPARE(petites.size(), std::size_t(2));
+    QCOMPARE(petites[0].lsb, 0.06);
+    QCOMPARE(petites[1].lsb, -0.06);
+}
+
+void TestCaracteristiqueFigures::texteExtremes_data()
+{
+    QTest::addColumn<std::optional<ExtremesLsb>>("extremes");
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("texte");
+    const QLocale francais(QLocale::French, QLocale::France);
+    QTest::newRow("datasheet") << std::optional(ExtremesLsb{-1, 0.3125}) << francais << "-1,00 / +0,31 LSB";
+    QTest::newRow("C locale") << std::optional(ExtremesLsb{-1, 0.3125}) << QLocale::c() << "-1.00 / +0.31 LSB";
+    QTest::newRow("ideal: no sign") << std::optional(ExtremesLsb{}) << francais << "0,00 / 0,00 LSB";
+    QTest::newRow("rounds to zero: no sign")
+        << std::optional(ExtremesLsb{-0.004, 0.004}) << francais << "0,00 / 0,00 LSB";
+    QTest::newRow("both above") << std::optional(ExtremesLsb{0.0625, 1.984}) << francais << "+0,06 / +1,98 LSB";
+    QTest::newRow("both below") << std::optional(ExtremesLsb{-2.5, -0.125}) << francais << "-2,50 / -0,13 LSB";
+    QTest::newRow("none") << std::optional<ExtremesLsb>() << francais << "–";
+}
+
+void TestCaracteristiqueFigures::texteExtremes()
+{
+    QFETCH(std::optional<ExtremesLsb>, extremes);
+    QFETCH(QLocale, locale);
+    QFETCH(QString, texte);
+    QCOMPARE(TexteExtremesLsb(extremes, locale), texte);
 }
 
 void TestCaracteristiqueFigures::pasDeBoucle_data()

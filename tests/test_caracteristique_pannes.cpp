@@ -1,11 +1,13 @@
 #include "characteristic/fenetre_caracteristique.h"
 #include "core/etat/etat_commun.h"
+#include "core/graphe/surface_graphe.h"
 #include "main_window/fenetre_menu.h"
 #include "support/banc_caracteristique.h"
 #include "support/modal.h"
 #include "support/pseudo_terminal.h"
 
 #include <QAction>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -48,41 +50,74 @@ void TestCaracteristiquePannes::figuresDesPannes_data()
     QTest::addColumn<QString>("entree");
     QTest::addColumn<int>("nbBits");
     QTest::addColumn<QStringList>("figures");
+    QTest::addColumn<bool>("barres");
     const QString zeroLsb = QStringLiteral("0.00 LSB");
+    const QString zeros = QStringLiteral("0.00 / 0.00 LSB");
     const QString unCode = QStringLiteral("0.020 V (1 code)");
-    QTest::newRow("ideale 8 bits") << "boucle" << 8
-                                   << QStringList{unCode, zeroLsb, "0.00 %", zeroLsb, zeroLsb, "0"};
+    QTest::newRow("ideale 8 bits") << "boucle" << 8 << QStringList{unCode, zeroLsb, "0.00 %", zeros, zeros, "0"}
+                                   << false;
     QTest::newRow("ideale 3 bits") << "boucle" << 3
-                                   << QStringList{"0.627 V (32 codes)", zeroLsb, "0.00 %", zeroLsb, zeroLsb, "0"};
+                                   << QStringList{"0.627 V (32 codes)", zeroLsb, "0.00 %", zeros, zeros, "0"}
+                                   << false;
     // One transition: the offset only.
     QTest::newRow("ideale 1 bit") << "boucle" << 1
-                                  << QStringList{"2.510 V (128 codes)", zeroLsb, "–", "–", "–", "0"};
+                                  << QStringList{"2.510 V (128 codes)", zeroLsb, "–", "–", "–", "0"} << false;
     QTest::newRow("decalage=3") << "boucle:decalage=3" << 8
-                                << QStringList{unCode, "3.00 LSB", "0.00 %", zeroLsb, zeroLsb, "0"};
+                                << QStringList{unCode, "3.00 LSB", "0.00 %", zeros, zeros, "0"} << false;
     QTest::newRow("decalage=-3") << "boucle:decalage=-3" << 8
-                                 << QStringList{unCode, "-3.00 LSB", "0.00 %", zeroLsb, zeroLsb, "0"};
+                                 << QStringList{unCode, "-3.00 LSB", "0.00 %", zeros, zeros, "0"} << false;
     // One 8-bit LSB low is 1/16 of a 4-bit LSB.
     QTest::newRow("decalage=-1 a 4 bits")
         << "boucle:decalage=-1" << 4
-        << QStringList{"0.314 V (16 codes)", "-0.06 LSB", "0.00 %", zeroLsb, zeroLsb, "0"};
-    // 246 codes over 254 DAC codes; 1.03: 254 over 247, seven codes skipped.
+        << QStringList{"0.314 V (16 codes)", "-0.06 LSB", "0.00 %", zeros, zeros, "0"} << false;
+    // 246 codes over 254 DAC codes: codes read twice, none skipped; 1.03:
+    // 254 over 247, seven codes skipped, none read twice.
     QTest::newRow("gain=0.97") << "boucle:gain=0.97" << 8
-                               << QStringList{unCode, zeroLsb, "-3.15 %", "1.00 LSB", "0.87 LSB", "0"};
+                               << QStringList{unCode, zeroLsb, "-3.15 %", "0.00 / +1.00 LSB", "-0.87 / +0.48 LSB",
+                                              "0"}
+                               << true;
     QTest::newRow("gain=1.03") << "boucle:gain=1.03" << 8
-                               << QStringList{unCode,     zeroLsb,    "2.83 %",
-                                              "1.00 LSB", "0.85 LSB", "7 : 17, 51, 86, 120, 154…"};
+                               << QStringList{unCode,
+                                              zeroLsb,
+                                              "2.83 %",
+                                              "-1.00 / 0.00 LSB",
+                                              "-0.85 / +0.44 LSB",
+                                              "7 : 17, 51, 86, 120, 154…"}
+                               << true;
     QTest::newRow("manquant=128") << "boucle:manquant=128" << 8
-                                  << QStringList{unCode, zeroLsb, "0.00 %", "1.00 LSB", "1.00 LSB", "1 : 128"};
+                                  << QStringList{unCode,  zeroLsb, "0.00 %", "-1.00 / +1.00 LSB", "0.00 / +1.00 LSB",
+                                                 "1 : 128"}
+                                  << true;
     QTest::newRow("manquant=32 a 4 bits")
         << "boucle:manquant=32" << 4
-        << QStringList{"0.314 V (16 codes)", zeroLsb, "0.00 %", "0.06 LSB", "0.06 LSB", "0"};
+        << QStringList{"0.314 V (16 codes)", zeroLsb, "0.00 %", "-0.06 / +0.06 LSB", "0.00 / +0.06 LSB", "0"}
+        << true;
 }
+
+namespace {
+
+// Whether the DNL graph has a red pixel anywhere, its scale's full height.
+bool BarresNldDessinees()
+{
+    using F = FenetreCaracteristique;
+    const QImage &image = Fenetre().ImageGraphe->Image();
+    const int haut = static_cast<int>(F::YEcart(F::Ecart::Nld, 1, 1)) - 1;
+    const int bas = static_cast<int>(F::YEcart(F::Ecart::Nld, -1, 1)) + 1;
+    for (int y = haut; y <= bas; ++y)
+        for (int x = static_cast<int>(F::X(0)); x <= static_cast<int>(F::X(256)); ++x)
+            if ((image.pixel(x, y) & RGB_MASK) == (qRgb(255, 0, 0) & RGB_MASK))
+                return true;
+    return false;
+}
+
+} // namespace
 
 void TestCaracteristiquePannes::figuresDesPannes()
 {
     QFETCH(QString, entree);
     QFETCH(int, nbBits);
     QFETCH(QStringList, figures);
+    QFETCH(bool, barres);
     BoitierJournalise boitier(entree);
     FenetreCaracteristique &f = Fenetre();
     Choisir(nbBits, f.Lecture1);
@@ -92,6 +127,7 @@ void TestCaracteristiquePannes::figuresDesPannes()
     QVERIFY(f.BoutonEnregistrer->isEnabled());
     QCOMPARE(static_cast<int>(f.Points().size()), 256);
     QCOMPARE(TextesFigures(), figures);
+    QCOMPARE(BarresNldDessinees(), barres);
     QVERIFY(f.TextPort->text().endsWith(QStringLiteral("Mesure:  256 / 256")));
     QCOMPARE(boitier.OctetsDuBalayage(debut), Suite(0, 255) << ValeurSortieTests);
 }
@@ -115,7 +151,8 @@ void TestCaracteristiquePannes::moyenneDeLecturesDifferentes()
     QCOMPARE(f.Points()[1].lecture, 1.5);
     QCOMPARE(f.Points()[100].sortie, 100.5);
     QCOMPARE(f.Points()[255].lecture, 254.75);
-    QCOMPARE(TextesFigures(), (QStringList{"0.020 V (1 code)", "0.50 LSB", "0.00 %", "0.00 LSB", "0.00 LSB", "0"}));
+    QCOMPARE(TextesFigures(), (QStringList{"0.020 V (1 code)", "0.50 LSB", "0.00 %", "0.00 / 0.00 LSB", "0.00 / 0.00 LSB",
+                                           "0"}));
 }
 
 // A bridge that holds each reading 12 ms: the readings of the settling time
@@ -131,7 +168,7 @@ void TestCaracteristiquePannes::lecturesEnRetard()
     for (const PointCaracteristique &point : f.Points())
         QCOMPARE(point.lecture, double(point.code));
     QCOMPARE(f.TextDecalage->text(), QStringLiteral("0.00 LSB"));
-    QCOMPARE(f.TextNld->text(), QStringLiteral("0.00 LSB"));
+    QCOMPARE(f.TextNld->text(), QStringLiteral("0.00 / 0.00 LSB"));
 }
 
 void TestCaracteristiquePannes::coupureDuBalayage_data()

@@ -1,10 +1,11 @@
 #include "core/graphe/axes_graphe.h"
 
+#include "core/graphe/surface_graphe.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 namespace {
 
@@ -13,13 +14,31 @@ constexpr double LongueurMarque = 5;
 constexpr double Ecart = 3;
 const QColor CouleurGrille{215, 215, 215};
 
-std::vector<double> Graduations(const AxeGradue &axe)
+std::vector<double> Graduations(double debut, double fin, double pas)
 {
     std::vector<double> valeurs;
-    const double marge = axe.pas * 1e-6;
-    for (int k = 0; axe.debut + k * axe.pas <= axe.fin + marge; ++k)
-        valeurs.push_back(axe.debut + k * axe.pas);
+    const double marge = pas * 1e-6;
+    for (int k = 0; debut + k * pas <= fin + marge; ++k)
+        valeurs.push_back(debut + k * pas);
     return valeurs;
+}
+
+std::vector<double> Graduations(const AxeGradue &axe)
+{
+    return Graduations(axe.debut, axe.fin, axe.pas);
+}
+
+// The second scale's labels, each with the value on the axis it stands at.
+std::vector<std::pair<double, QString>> LibellesSeconds(const AxeGradue &axe, const QLocale &locale)
+{
+    std::vector<std::pair<double, QString>> libelles;
+    if (!axe.seconde)
+        return libelles;
+    const EchelleSeconde &s = *axe.seconde;
+    for (double valeur : Graduations(s.debut, s.fin, s.pas))
+        libelles.emplace_back(axe.debut + (valeur - s.debut) / (s.fin - s.debut) * (axe.fin - axe.debut),
+                              TexteGraduation(valeur, s.pas, locale) + QStringLiteral(" ") + s.unite);
+    return libelles;
 }
 
 double LargeurLibelles(const AxeGradue &axe, const QFontMetricsF &metriques, const QLocale &locale)
@@ -27,6 +46,14 @@ double LargeurLibelles(const AxeGradue &axe, const QFontMetricsF &metriques, con
     double largeur = 0;
     for (double valeur : Graduations(axe))
         largeur = std::max(largeur, metriques.horizontalAdvance(TexteGraduation(valeur, axe.pas, locale)));
+    return largeur;
+}
+
+double LargeurLibellesSeconds(const AxeGradue &axe, const QFontMetricsF &metriques, const QLocale &locale)
+{
+    double largeur = 0;
+    for (const auto &libelle : LibellesSeconds(axe, locale))
+        largeur = std::max(largeur, metriques.horizontalAdvance(libelle.second));
     return largeur;
 }
 
@@ -53,26 +80,43 @@ QString TexteGraduation(double valeur, double pas, const QLocale &locale)
     return sansSeparateur.toString(arrondi, 'f', decimales);
 }
 
-Repere::Repere(const QRectF &zone, const AxeGradue &x, const AxeGradue &y, const QFont &police,
-               const QLocale &locale)
-    : m_x(x), m_y(y), m_police(police), m_locale(locale), m_zone(zone)
+AxesGraphe::AxesGraphe(const AxeGradue &x, const AxeGradue &y, const QFont &police, const QLocale &locale)
+    : m_x(x), m_y(y), m_police(police), m_locale(locale)
+{
+}
+
+AxesGraphe::AxesGraphe(const QRectF &zone, const AxeGradue &x, const AxeGradue &y, const QFont &police,
+                       const QLocale &locale)
+    : AxesGraphe(x, y, police, locale)
 {
     const QFontMetricsF metriques(police);
     const double ligne = metriques.height();
     const double gauche = LargeurLibelles(y, metriques, locale) + Ecart + LongueurMarque;
     // Room above for the y axis' name and half a label; on the right for
-    // half of the last label; below for the labels and the x axis' name.
-    const double droite = LargeurLibelles(x, metriques, locale) / 2 + Ecart;
-    m_trace = zone.adjusted(gauche, ligne + Ecart, -droite, -(LongueurMarque + Ecart + 2 * ligne));
+    // half of the last label or y's second scale; below for the labels, x's
+    // second scale and the x axis' name.
+    double droite = LargeurLibelles(x, metriques, locale) / 2 + Ecart;
+    if (y.seconde)
+        droite = std::max(droite, LongueurMarque + Ecart + LargeurLibellesSeconds(y, metriques, locale));
+    const double bas = LongueurMarque + Ecart + (x.seconde ? 3 : 2) * ligne;
+    m_trace = zone.adjusted(gauche, ligne + Ecart, -droite, -bas);
 }
 
-QPointF Repere::Point(double x, double y) const
+AxesGraphe AxesGraphe::AutourDe(const QRectF &trace, const AxeGradue &x, const AxeGradue &y, const QFont &police,
+                                const QLocale &locale)
+{
+    AxesGraphe axes(x, y, police, locale);
+    axes.m_trace = trace;
+    return axes;
+}
+
+QPointF AxesGraphe::Point(double x, double y) const
 {
     return {m_trace.left() + (x - m_x.debut) / (m_x.fin - m_x.debut) * m_trace.width(),
             m_trace.bottom() - (y - m_y.debut) / (m_y.fin - m_y.debut) * m_trace.height()};
 }
 
-void Repere::PeindreGrille(QPainter &peintre) const
+void AxesGraphe::PeindreGrille(QPainter &peintre) const
 {
     peintre.save();
     peintre.setPen(QPen(CouleurGrille, 0.5));
@@ -87,32 +131,72 @@ void Repere::PeindreGrille(QPainter &peintre) const
     peintre.restore();
 }
 
-void Repere::Peindre(QPainter &peintre) const
+std::vector<QLineF> AxesGraphe::Traits() const
+{
+    std::vector<QLineF> traits{{m_trace.bottomLeft(), m_trace.topLeft()},
+                               {m_trace.bottomLeft(), m_trace.bottomRight()}};
+    for (double y : Graduations(m_y)) {
+        const double hauteur = Point(m_x.debut, y).y();
+        traits.emplace_back(m_trace.left() - LongueurMarque, hauteur, m_trace.left(), hauteur);
+    }
+    for (double x : Graduations(m_x)) {
+        const double abscisse = Point(x, m_y.debut).x();
+        traits.emplace_back(abscisse, m_trace.bottom(), abscisse, m_trace.bottom() + LongueurMarque);
+    }
+    return traits;
+}
+
+std::vector<AxesGraphe::Libelle> AxesGraphe::Libelles() const
+{
+    const double ligne = QFontMetricsF(m_police).height();
+    const double rangee = m_trace.bottom() + LongueurMarque + Ecart;
+    std::vector<Libelle> libelles;
+    for (double y : Graduations(m_y))
+        libelles.push_back({{m_trace.left() - LongueurMarque - Ecart, Point(m_x.debut, y).y()},
+                            Qt::AlignRight | Qt::AlignVCenter, TexteGraduation(y, m_y.pas, m_locale)});
+    for (double x : Graduations(m_x))
+        libelles.push_back({{Point(x, m_y.debut).x(), rangee}, Qt::AlignHCenter | Qt::AlignTop,
+                            TexteGraduation(x, m_x.pas, m_locale)});
+    for (const auto &[y, texte] : LibellesSeconds(m_y, m_locale))
+        libelles.push_back({{m_trace.right() + LongueurMarque + Ecart, Point(m_x.debut, y).y()},
+                            Qt::AlignLeft | Qt::AlignVCenter, texte});
+    for (const auto &[x, texte] : LibellesSeconds(m_x, m_locale))
+        libelles.push_back({{Point(x, m_y.debut).x(), rangee + ligne}, Qt::AlignHCenter | Qt::AlignTop, texte});
+    libelles.push_back({{m_trace.left() - LongueurMarque, m_trace.top() - Ecart - ligne}, Qt::AlignLeft | Qt::AlignTop,
+                        m_y.nom});
+    libelles.push_back({{m_trace.right(), rangee + (m_x.seconde ? 2 : 1) * ligne}, Qt::AlignRight | Qt::AlignTop,
+                        m_x.nom});
+    return libelles;
+}
+
+void AxesGraphe::Peindre(QPainter &peintre) const
 {
     peintre.save();
     peintre.setFont(m_police);
     const QFontMetricsF metriques(m_police);
-    const double ligne = metriques.height();
     peintre.setPen(QPen(Qt::black, 1));
-    peintre.drawLine(m_trace.bottomLeft(), m_trace.topLeft());
-    peintre.drawLine(m_trace.bottomLeft(), m_trace.bottomRight());
-    for (double y : Graduations(m_y)) {
-        const double hauteur = Point(m_x.debut, y).y();
-        peintre.drawLine(QPointF(m_trace.left() - LongueurMarque, hauteur), QPointF(m_trace.left(), hauteur));
-        const QRectF place(m_zone.left(), hauteur - ligne / 2, m_trace.left() - LongueurMarque - Ecart - m_zone.left(), ligne);
-        peintre.drawText(place, Qt::AlignRight | Qt::AlignVCenter, TexteGraduation(y, m_y.pas, m_locale));
+    for (const QLineF &trait : Traits())
+        peintre.drawLine(trait);
+    for (const Libelle &libelle : Libelles()) {
+        const double largeur = metriques.horizontalAdvance(libelle.texte);
+        const double gauche = libelle.alignement & Qt::AlignHCenter ? libelle.ancre.x() - largeur / 2
+                              : libelle.alignement & Qt::AlignRight ? libelle.ancre.x() - largeur
+                                                                     : libelle.ancre.x();
+        const double haut = libelle.alignement & Qt::AlignVCenter ? libelle.ancre.y() - metriques.height() / 2
+                                                                   : libelle.ancre.y();
+        peintre.drawText(QRectF(gauche, haut, largeur, metriques.height()), Qt::AlignLeft | Qt::AlignTop,
+                         libelle.texte);
     }
-    for (double x : Graduations(m_x)) {
-        const double abscisse = Point(x, m_y.debut).x();
-        const double bas = m_trace.bottom() + LongueurMarque;
-        peintre.drawLine(QPointF(abscisse, m_trace.bottom()), QPointF(abscisse, bas));
-        const QString texte = TexteGraduation(x, m_x.pas, m_locale);
-        const double largeur = metriques.horizontalAdvance(texte);
-        peintre.drawText(QRectF(abscisse - largeur / 2, bas + Ecart, largeur, ligne), Qt::AlignCenter, texte);
-    }
-    peintre.drawText(QRectF(m_trace.left() - LongueurMarque, m_trace.top() - Ecart - ligne, m_trace.width(), ligne),
-                     Qt::AlignLeft | Qt::AlignBottom, m_y.nom);
-    peintre.drawText(QRectF(m_trace.left(), m_trace.bottom() + LongueurMarque + Ecart + ligne, m_trace.width(), ligne),
-                     Qt::AlignRight | Qt::AlignTop, m_x.nom);
     peintre.restore();
+}
+
+void AxesGraphe::Tracer(SurfaceGraphe &surface) const
+{
+    for (const QLineF &trait : Traits())
+        surface.Ligne(trait.x1(), trait.y1(), trait.x2(), trait.y2(), Qt::black);
+    const QColor avantPlan = surface.CouleurAvantPlan();
+    surface.DefinirCouleurAvantPlan(Qt::black);
+    for (const Libelle &libelle : Libelles())
+        EcrireAligne(surface, libelle.ancre.x(), libelle.ancre.y(), libelle.texte, libelle.alignement);
+    surface.DefinirCouleurAvantPlan(avantPlan);
 }

@@ -47,14 +47,14 @@ double EcrireLignes(QPainter &peintre, const QRectF &zone, const QStringList &li
     return ligne * lignes.size();
 }
 
-void PeindreCurseur(QPainter &peintre, const Repere &repere, const Echantillon &echantillon, const QColor &couleur,
+void PeindreCurseur(QPainter &peintre, const AxesGraphe &axes, const Echantillon &echantillon, const QColor &couleur,
                     const QString &nom)
 {
-    const QPointF point = repere.Point(echantillon.t, TensionDeValeurEntree(echantillon.valeur));
+    const QPointF point = axes.Point(echantillon.t, TensionDeValeurEntree(echantillon.valeur));
     peintre.setPen(QPen(couleur, 1));
-    peintre.drawLine(QPointF(point.x(), repere.Trace().top()), QPointF(point.x(), repere.Trace().bottom()));
+    peintre.drawLine(QPointF(point.x(), axes.Trace().top()), QPointF(point.x(), axes.Trace().bottom()));
     peintre.drawRect(QRectF(point - QPointF(3, 3), QSizeF(6, 6)));
-    peintre.drawText(QPointF(point.x() + 3, repere.Trace().top() + TaillePolice), nom);
+    peintre.drawText(QPointF(point.x() + 3, axes.Trace().top() + TaillePolice), nom);
 }
 
 } // namespace
@@ -82,20 +82,20 @@ void PeindreRapport(QPainter &peintre, const QRectF &zone, const MesuresAcquis &
 
     const std::vector<Echantillon> &echantillons = mesures.Echantillons();
     const double duree = echantillons.empty() || echantillons.back().t <= 0 ? 1 : echantillons.back().t;
-    const Repere repere(reste, {0, duree, PasRond(duree, IntervallesTemps), QStringLiteral("t (s)")},
+    const AxesGraphe axes(reste, {0, duree, PasRond(duree, IntervallesTemps), QStringLiteral("t (s)")},
                         {0, PleineEchelleEntree, 1, QStringLiteral("U (V)")}, Police(TaillePolice), options.locale);
-    repere.PeindreGrille(peintre);
+    axes.PeindreGrille(peintre);
     QPolygonF courbe;
     for (const Echantillon &echantillon : echantillons)
-        courbe << repere.Point(echantillon.t, TensionDeValeurEntree(echantillon.valeur));
+        courbe << axes.Point(echantillon.t, TensionDeValeurEntree(echantillon.valeur));
     peintre.setPen(QPen(RougeCourbe, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     peintre.drawPolyline(courbe);
-    repere.Peindre(peintre);
+    axes.Peindre(peintre);
 
     peintre.setFont(Police(TaillePolice, true));
     const auto curseur = [&](std::optional<int> n, const QColor &couleur, const QString &nom) {
         if (n && *n >= 0 && static_cast<std::size_t>(*n) < echantillons.size())
-            PeindreCurseur(peintre, repere, echantillons[static_cast<std::size_t>(*n)], couleur, nom);
+            PeindreCurseur(peintre, axes, echantillons[static_cast<std::size_t>(*n)], couleur, nom);
     };
     curseur(options.curseurs.a, CouleurA, QStringLiteral("A"));
     curseur(options.curseurs.b, CouleurB, QStringLiteral("B"));

@@ -32,12 +32,15 @@ double Correlation(const std::vector<PointCaracteristique> &points)
     return sxy / std::sqrt(sxx * syy);
 }
 
-// A figure that rounds to zero shows no sign.
 QString Deux(double x, const QLocale &locale)
 {
-    if (std::fabs(x) < 0.005)
-        x = 0;
-    return locale.toString(x, 'f', 2);
+    return locale.toString(AuCentieme(x), 'f', 2);
+}
+
+// As datasheets write extremes: "+" before a figure above zero too.
+QString DeuxSigne(double x, const QLocale &locale)
+{
+    return (AuCentieme(x) > 0 ? locale.positiveSign() : QString()) + Deux(x, locale);
 }
 
 // The highest output that half of a code's readings or more reach: of n
@@ -50,12 +53,11 @@ int SortieMediane(const PointCaracteristique &point)
     return point.sortiesLues[point.sortiesLues.size() / 2];
 }
 
-double PlusGrandEcart(const std::vector<EcartCode> &ecarts)
+ExtremesLsb Extremes(const std::vector<EcartCode> &ecarts)
 {
-    double plusGrand = 0;
-    for (const EcartCode &e : ecarts)
-        plusGrand = std::max(plusGrand, std::fabs(e.lsb));
-    return plusGrand;
+    const auto [min, max] = std::minmax_element(ecarts.begin(), ecarts.end(),
+                                                [](const EcartCode &a, const EcartCode &b) { return a.lsb < b.lsb; });
+    return {min->lsb, max->lsb};
 }
 
 // The transitions inside the sweep, T(k) in DAC codes for each output code k
@@ -95,11 +97,16 @@ void AjouterNonLinearites(const Transitions &tr, int pas, FiguresCaracteristique
     }
     for (int k = premier; k <= dernier; ++k)
         figures.nli.push_back({k, (tr.De(k) - (tr.De(premier) + pente * (k - premier))) / pas});
-    figures.nldMaxLsb = PlusGrandEcart(figures.nld);
-    figures.nliMaxLsb = PlusGrandEcart(figures.nli);
+    figures.nldLsb = Extremes(figures.nld);
+    figures.nliLsb = Extremes(figures.nli);
 }
 
 } // namespace
+
+double ExtremesLsb::PlusGrand() const
+{
+    return std::max(std::fabs(min), std::fabs(max));
+}
 
 void MoyenneCode::Ajouter(int lecture)
 {
@@ -168,6 +175,21 @@ std::optional<FiguresCaracteristique> Figures(const std::vector<PointCaracterist
     return figures;
 }
 
+double AuCentieme(double x)
+{
+    const double arrondi = std::round(x * 100) / 100;
+    return arrondi == 0 ? 0 : arrondi;
+}
+
+std::vector<EcartCode> BarresNld(const FiguresCaracteristique &figures)
+{
+    std::vector<EcartCode> barres;
+    for (const EcartCode &nld : figures.nld)
+        if (AuCentieme(nld.lsb) != 0)
+            barres.push_back({nld.code, AuCentieme(nld.lsb)});
+    return barres;
+}
+
 QString TexteQuantum(const FiguresCaracteristique &figures, const QLocale &locale)
 {
     return locale.toString(figures.quantumVolts, 'f', 3) + QStringLiteral(" V (")
@@ -178,6 +200,14 @@ QString TexteQuantum(const FiguresCaracteristique &figures, const QLocale &local
 QString TexteLsb(std::optional<double> lsb, const QLocale &locale)
 {
     return lsb ? Deux(*lsb, locale) + QStringLiteral(" LSB") : SansFigure;
+}
+
+QString TexteExtremesLsb(std::optional<ExtremesLsb> extremes, const QLocale &locale)
+{
+    if (!extremes)
+        return SansFigure;
+    return DeuxSigne(extremes->min, locale) + QStringLiteral(" / ") + DeuxSigne(extremes->max, locale)
+           + QStringLiteral(" LSB");
 }
 
 QString TextePourcent(std::optional<double> pourcent, const QLocale &locale)

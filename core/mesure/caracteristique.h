@@ -57,6 +57,15 @@ struct EcartCode {
     double lsb = 0;
 };
 
+// The smallest and the largest of a figure over the codes, signed, in LSB:
+// a datasheet's "-1,00 / +0,31 LSB".
+struct ExtremesLsb {
+    double min = 0;
+    double max = 0;
+    // The largest in size, whichever its sign.
+    double PlusGrand() const;
+};
+
 // What a datasheet gives, by the transitions and the end-point line. Gain,
 // DNL and INL need two transitions inside the sweep; the offset one. A code
 // is missing when its width, from its transition to the next, is zero (or
@@ -66,8 +75,8 @@ struct FiguresCaracteristique {
     int pasCodes = 1;
     std::optional<double> decalageLsb;
     std::optional<double> erreurGainPourcent;
-    std::optional<double> nldMaxLsb;
-    std::optional<double> nliMaxLsb;
+    std::optional<ExtremesLsb> nldLsb;
+    std::optional<ExtremesLsb> nliLsb;
     // As the program shows codes at that resolution: k times the step.
     std::vector<int> codesManquants;
     std::vector<EcartCode> nld;
@@ -97,10 +106,21 @@ std::optional<double> Transition(const std::vector<PointCaracteristique> &points
 // nothing when the readings do not follow the codes.
 std::optional<FiguresCaracteristique> Figures(const std::vector<PointCaracteristique> &points, int nbBits);
 
+// A figure as the boxes show it and the graphs draw it: to the hundredth, a
+// figure that rounds to zero without a sign.
+double AuCentieme(double x);
+
+// The DNL bars a graph draws: each code's DNL as the boxes show it, and no
+// bar where that is 0,00.
+std::vector<EcartCode> BarresNld(const FiguresCaracteristique &figures);
+
 // Box texts, in the locale's form with 2 decimals ("0,314 V (16 codes)",
-// "2,00 LSB", "-3,00 %", "1 : 100"); a figure the sweep cannot give shows
-// "–"; the missing codes give their count and at most the first five.
+// "2,00 LSB", "-3,00 %", "1 : 100"); extremes with their signs, the
+// smallest first ("-1,00 / +0,31 LSB", "0,00 / 0,00 LSB"); a figure the
+// sweep cannot give shows "–"; the missing codes give their count and at
+// most the first five.
 QString TexteQuantum(const FiguresCaracteristique &figures, const QLocale &locale = QLocale());
 QString TexteLsb(std::optional<double> lsb, const QLocale &locale = QLocale());
+QString TexteExtremesLsb(std::optional<ExtremesLsb> extremes, const QLocale &locale = QLocale());
 QString TextePourcent(std::optional<double> pourcent, const QLocale &locale = QLocale());
 QString TexteCodesManquants(const std::vector<int> &codes, const QLocale &locale = QLocale());

@@ -491,7 +491,7 @@ def caracteristique(programmes):
         balayer(mivor, fenetre)
         # T(3) = 0.5 where 2.5 is ideal, T(255) = 252.5: the slope is 1.
         figures = {"Quantum": "0.020 V (1 code)", "Décalage": "2.00 LSB", "Erreur de gain": "0.00 %",
-                   "NLD max": "0.00 LSB", "NLI max": "0.00 LSB", "Codes manquants": "0"}
+                   "NLD": "0.00 / 0.00 LSB", "NLI": "0.00 / 0.00 LSB", "Codes manquants": "0"}
         for nom, attendu in figures.items():
             mivor.attendre_texte("text", nom, attendu, fenetre)
         egal(boitier.attendre_octets(avant + 257)[avant:], list(range(256)) + [0], "bytes of the sweep")
@@ -506,8 +506,8 @@ def caracteristique_pont_usb(programmes):
         fenetre = ouvrir_caracteristique(mivor)
         mivor.choisir(fenetre, "Réglages", "Moyenne", "1 lecture")
         balayer(mivor, fenetre)
-        for nom, attendu in {"Décalage": "0.00 LSB", "Erreur de gain": "0.00 %", "NLD max": "0.00 LSB",
-                             "NLI max": "0.00 LSB", "Codes manquants": "0"}.items():
+        for nom, attendu in {"Décalage": "0.00 LSB", "Erreur de gain": "0.00 %", "NLD": "0.00 / 0.00 LSB",
+                             "NLI": "0.00 / 0.00 LSB", "Codes manquants": "0"}.items():
             mivor.attendre_texte("text", nom, attendu, fenetre)
         fermer_caracteristique(mivor, fenetre)
         quitter(mivor, boitier)
