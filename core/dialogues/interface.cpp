@@ -1,4 +1,5 @@
 #include "core/dialogues/couleurs_systeme.h"
+#include "core/dialogues/ecran.h"
 #include "core/dialogues/twips.h"
 
 #include <QGuiApplication>
@@ -44,8 +45,10 @@ void CentrerFenetre(QWidget &fenetre)
     const QScreen *ecran = fenetre.screen() ? fenetre.screen() : QGuiApplication::primaryScreen();
     if (!ecran)
         return;
-    const QRect zone = ecran->geometry();
-    const QSize taille = fenetre.frameGeometry().size();
-    fenetre.move(zone.x() + (zone.width() - taille.width()) / 2,
-                 zone.y() + (zone.height() - taille.height()) / 2);
+    // Before it is first shown a window has no frame yet: the usual one is
+    // allowed for, so that its title bar does not open off the screen.
+    QSize taille = fenetre.frameGeometry().size();
+    if (taille == fenetre.size())
+        taille += CadreHabituel;
+    fenetre.move(PositionVisible(taille, ecran->geometry(), ecran->availableGeometry()));
 }
