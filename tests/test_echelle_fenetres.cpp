@@ -5,6 +5,7 @@
 #include "acquisition/fenetre_acquis.h"
 #include "characteristic/fenetre_caracteristique.h"
 #include "core/dialogues/ecran.h"
+#include "core/dialogues/twips.h"
 #include "core/kestal/kestal.h"
 #include "generator/fenetre_cna.h"
 #include "main_window/fenetre_attribution.h"
@@ -147,6 +148,8 @@ private slots:
     void tableau();
     void aLEchelle_data();
     void aLEchelle();
+    void redimensionnable_data();
+    void redimensionnable();
 
 private:
     PseudoTerminal m_sansBoitier;
@@ -267,6 +270,42 @@ void TestEchelleFenetres::aLEchelle()
     QCOMPARE(enfant.exitCode(), 0);
     const QString fautes = QString::fromUtf8(enfant.readAllStandardOutput());
     QVERIFY2(fautes.isEmpty(), qPrintable(QStringLiteral("at scale %1:\n%2").arg(echelle).arg(fautes)));
+}
+
+void TestEchelleFenetres::redimensionnable_data()
+{
+    QTest::addColumn<QSize>("taille");
+    QTest::addColumn<bool>("fixe");
+    QTest::addColumn<QSize>("attendue");
+
+    const QSize zone = QGuiApplication::primaryScreen()->availableGeometry().size();
+    const QSize place = zone - CadreHabituel;
+    QTest::newRow("qui tient") << QSize(300, 200) << false << QSize(300, 200);
+    QTest::newRow("trop haute") << QSize(300, zone.height() + 100) << false << QSize(300, place.height());
+    QTest::newRow("trop grande") << zone + QSize(50, 50) << false << place;
+    // The seed's windows keep their size: only moved.
+    QTest::newRow("fixe") << zone + QSize(50, 50) << true << zone + QSize(50, 50);
+}
+
+// A window that can be resized and is larger than the screen's available
+// area is made to fit it as it opens, and opens inside it.
+void TestEchelleFenetres::redimensionnable()
+{
+    QFETCH(QSize, taille);
+    QFETCH(bool, fixe);
+    QFETCH(QSize, attendue);
+
+    QWidget fenetre;
+    if (fixe)
+        fenetre.setFixedSize(taille);
+    else
+        fenetre.resize(taille);
+    CentrerFenetre(fenetre);
+    QCOMPARE(fenetre.size(), attendue);
+    const QRect zone = fenetre.screen()->availableGeometry();
+    if (!fixe)
+        QVERIFY(zone.contains(QRect(fenetre.pos(), fenetre.size() + CadreHabituel)));
+    QCOMPARE(fenetre.pos().x() >= zone.x() && fenetre.pos().y() >= zone.y(), true);
 }
 
 int main(int argc, char *argv[])

@@ -47,8 +47,13 @@ void CentrerFenetre(QWidget &fenetre)
         return;
     // Before it is first shown a window has no frame yet: the usual one is
     // allowed for, so that its title bar does not open off the screen.
-    QSize taille = fenetre.frameGeometry().size();
-    if (taille == fenetre.size())
-        taille += CadreHabituel;
-    fenetre.move(PositionVisible(taille, ecran->geometry(), ecran->availableGeometry()));
+    QSize cadre = fenetre.frameGeometry().size() - fenetre.size();
+    if (cadre.isNull())
+        cadre = CadreHabituel;
+    // A window that can be resized is made to fit the area, down to its
+    // smallest size.
+    const QSize place = ecran->availableGeometry().size() - cadre;
+    if (fenetre.minimumSize() != fenetre.maximumSize() && fenetre.size().boundedTo(place) != fenetre.size())
+        fenetre.resize(fenetre.size().boundedTo(place));
+    fenetre.move(PositionVisible(fenetre.size() + cadre, ecran->geometry(), ecran->availableGeometry()));
 }
