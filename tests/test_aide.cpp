@@ -257,7 +257,7 @@ void TestAide::document_texteFrancais_data()
         QStringLiteral("en dBV, des décibels rapportés à 1 V efficace"),
         QStringLiteral("--entree sinus:47.3,amplitude=1,centre=2.5"),
         QStringLiteral("1.5 Au vidéoprojecteur"),
-        QStringLiteral("mivor --echelle 1,5 fait de même"),
+        QStringLiteral("mivor --echelle 1,5"),
         QStringLiteral("Mivor retient l'échelle choisie"),
     };
     for (const QString &phrase : phrases)
