@@ -469,7 +469,7 @@ def mivor_sous_wine(wine, mivor_exe, brancher, linux):
 
 def verifier_installation(wine, dossier_windows):
     """One Mivor installed, into dossier_windows: its program and
-    uninstaller, one uninstall entry naming that folder, one shortcut.
+    uninstaller, one uninstall entry naming that folder, the two Start menu shortcuts.
     Returns the installed files, from the folder."""
     installe = wine.unix(dossier_windows)
     for fichier in ("mivor.exe", "desinstaller.exe"):
@@ -510,7 +510,7 @@ def main(build, installateur, dossier):
         installes = verifier_installation(wine, DOSSIER_DEFAUT)
         if "translations/qtbase_fr.qm" not in installes:
             raise AssertionError("the installer put no translations\\qtbase_fr.qm")
-        etape("installed silently: %d files, the Start menu's shortcut, the uninstaller registered"
+        etape("installed silently: %d files, the Start menu's two shortcuts, the uninstaller registered"
               % len(wine.fichiers() - avant))
 
         wine.verifier_ports(ports)
@@ -536,7 +536,7 @@ def main(build, installateur, dossier):
         egal(verifier_installation(wine, AUTRE_DOSSIER), installes, "files installed into " + AUTRE_DOSSIER)
         if os.path.exists(wine.unix(DOSSIER_DEFAUT)):
             raise AssertionError("the first installation's folder is left: " + DOSSIER_DEFAUT)
-        etape("installed again into %s: the first installation and its folder gone, one shortcut, one entry"
+        etape("installed again into %s: the first installation and its folder gone, two shortcuts, one entry"
               % AUTRE_DOSSIER)
         wine.executer(installateur, "/S")
         egal(verifier_installation(wine, AUTRE_DOSSIER), installes, "files installed again into " + AUTRE_DOSSIER)
