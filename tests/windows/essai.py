@@ -469,8 +469,8 @@ def mivor_sous_wine(wine, mivor_exe, brancher, linux):
 
 def verifier_installation(wine, dossier_windows):
     """One Mivor installed, into dossier_windows: its program and
-    uninstaller, one uninstall entry naming that folder, the two Start menu shortcuts.
-    Returns the installed files, from the folder."""
+    uninstaller, one uninstall entry naming that folder, the two Start menu
+    shortcuts. Returns the installed files, from the folder."""
     installe = wine.unix(dossier_windows)
     for fichier in ("mivor.exe", "desinstaller.exe"):
         if not os.path.isfile(os.path.join(installe, fichier)):
