@@ -2,7 +2,6 @@
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
-
 #include <QLocale>
 
 #include <algorithm>
@@ -20,9 +19,9 @@ const QCommandLineOption OptionEchelle(QStringLiteral("echelle"),
                                                       "le choix est retenu, --echelle 1 revient à la normale"),
                                        QStringLiteral("F"));
 
-QString EchelleRefusee(const QString &texte)
+QString BornesEchelle()
 {
-    return QStringLiteral("échelle « %1 » refusée : un nombre de 1 à 3 est attendu, par exemple 1,5").arg(texte);
+    return QStringLiteral("de %1 à %2").arg(TexteEchelle(EchelleMinimale), TexteEchelle(EchelleMaximale));
 }
 
 // The parser keeps an unknown option's name without its dashes.
@@ -61,9 +60,11 @@ LigneDeCommande LireLigneDeCommande(const QStringList &arguments)
                            .arg(OptionTelleQueDonnee(analyseur.unknownOptionNames().constFirst())));
     // The one option that takes a value, given none.
     if (!lu)
-        return refuser(QStringLiteral("l'option « --echelle » attend un nombre de 1 à 3, par exemple 1,5"));
+        return refuser(
+            QStringLiteral("l'option « --echelle » attend un nombre %1, par exemple 1,5").arg(BornesEchelle()));
     if (echelleDonnee && !ligne.echelle)
-        return refuser(EchelleRefusee(analyseur.value(OptionEchelle)));
+        return refuser(QStringLiteral("échelle « %1 » refusée : un nombre %2 est attendu, par exemple 1,5")
+                           .arg(analyseur.value(OptionEchelle), BornesEchelle()));
     if (!analyseur.positionalArguments().isEmpty())
         return refuser(
             QStringLiteral("argument inattendu « %1 »").arg(analyseur.positionalArguments().constFirst()));
