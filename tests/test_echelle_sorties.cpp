@@ -41,7 +41,8 @@ bool Ecrire(const QString &dossier)
     FenetreCna &f = Cna();
     f.show();
     // The child is drawn on screen at the scale it was given.
-    if (std::abs(f.devicePixelRatioF() - qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1")).toDouble()) > 1e-3)
+    const double echelle = qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1")).toDouble();
+    if (std::abs(f.devicePixelRatioF() - echelle) > 1e-3)
         return false;
     f.Sinus_Click();
     const SourceGraphe source = SourceDuGraphe(*f.ImageGraphe, f);
