@@ -2,8 +2,10 @@
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <QLocale>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -11,6 +13,16 @@ const QCommandLineOption OptionAide({QStringLiteral("h"), QStringLiteral("help")
                                     QStringLiteral("affiche cette aide et quitte"));
 const QCommandLineOption OptionVersion({QStringLiteral("v"), QStringLiteral("version")},
                                        QStringLiteral("affiche la version et quitte"));
+const QCommandLineOption OptionEchelle(QStringLiteral("echelle"),
+                                       QStringLiteral("agrandit fenêtres, textes et graphes F fois à l'écran\n"
+                                                      "(de 1 à 3, par exemple 1,5 pour un vidéoprojecteur) ;\n"
+                                                      "le choix est retenu, --echelle 1 revient à la normale"),
+                                       QStringLiteral("F"));
+
+QString BornesEchelle()
+{
+    return QStringLiteral("de %1 à %2").arg(TexteEchelle(EchelleMinimale), TexteEchelle(EchelleMaximale));
+}
 
 // The parser keeps an unknown option's name without its dashes.
 QString OptionTelleQueDonnee(const QString &nom)
@@ -26,21 +38,53 @@ LigneDeCommande LireLigneDeCommande(const QStringList &arguments)
     // Qt's options are single-dash words: read as compacted letters,
     // -reverse would hold a -v and -stylesheet a -h.
     analyseur.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    analyseur.addOptions({OptionAide, OptionVersion});
+    analyseur.addOptions({OptionAide, OptionVersion, OptionEchelle});
     const bool lu = analyseur.parse(arguments);
 
+    LigneDeCommande ligne;
+    const bool echelleDonnee = analyseur.isSet(OptionEchelle);
+    if (echelleDonnee)
+        ligne.echelle = LireEchelle(analyseur.value(OptionEchelle));
+    const auto refuser = [&ligne](const QString &erreur) {
+        ligne.demande = DemandeLigne::Erreur;
+        ligne.erreur = erreur;
+        return ligne;
+    };
+
     if (analyseur.isSet(OptionAide))
-        return {DemandeLigne::Aide, {}};
+        return {DemandeLigne::Aide, {}, {}};
     if (analyseur.isSet(OptionVersion))
-        return {DemandeLigne::Version, {}};
+        return {DemandeLigne::Version, {}, {}};
+    if (!analyseur.unknownOptionNames().isEmpty())
+        return refuser(QStringLiteral("option inconnue « %1 »")
+                           .arg(OptionTelleQueDonnee(analyseur.unknownOptionNames().constFirst())));
+    // The one option that takes a value, given none.
     if (!lu)
-        return {DemandeLigne::Erreur,
-                QStringLiteral("option inconnue « %1 »")
-                    .arg(OptionTelleQueDonnee(analyseur.unknownOptionNames().constFirst()))};
+        return refuser(
+            QStringLiteral("l'option « --echelle » attend un nombre %1, par exemple 1,5").arg(BornesEchelle()));
+    if (echelleDonnee && !ligne.echelle)
+        return refuser(QStringLiteral("échelle « %1 » refusée : un nombre %2 est attendu, par exemple 1,5")
+                           .arg(analyseur.value(OptionEchelle), BornesEchelle()));
     if (!analyseur.positionalArguments().isEmpty())
-        return {DemandeLigne::Erreur,
-                QStringLiteral("argument inattendu « %1 »").arg(analyseur.positionalArguments().constFirst())};
-    return {};
+        return refuser(
+            QStringLiteral("argument inattendu « %1 »").arg(analyseur.positionalArguments().constFirst()));
+    return ligne;
+}
+
+std::optional<double> LireEchelle(const QString &texte)
+{
+    QString nombre = texte.trimmed();
+    nombre.replace(u',', u'.');
+    bool lu = false;
+    const double echelle = QLocale::c().toDouble(nombre, &lu);
+    if (!lu || !std::isfinite(echelle) || echelle < EchelleMinimale || echelle > EchelleMaximale)
+        return std::nullopt;
+    return echelle;
+}
+
+QString TexteEchelle(double echelle)
+{
+    return QString::number(echelle, 'g', 3).replace(u'.', u',');
 }
 
 bool PlateformeDesignee(const QStringList &arguments, const QProcessEnvironment &environnement)
@@ -70,8 +114,9 @@ QString TexteAide()
                "0 à 10 V) sur un port série à 9600 bauds, 8N1.\n"
                "\n"
                "Options :\n"
-               "  -h, --help     %1\n"
-               "  -v, --version  %2\n"
+               "  -h, --help       %1\n"
+               "  -v, --version    %2\n"
+               "      --echelle F  %4\n"
                "Les options de Qt (par exemple -platform offscreen) sont acceptées.\n"
                "\n"
                "Environnement :\n"
@@ -83,5 +128,6 @@ QString TexteAide()
                "                           branché, puis /dev/ttyS0 à /dev/ttyS3.\n"
                "\n"
                "Guide : menu « Aide » du programme, ou %3\n")
-        .arg(OptionAide.description(), OptionVersion.description(), QStringLiteral(MIVOR_GUIDE));
+        .arg(OptionAide.description(), OptionVersion.description(), QStringLiteral(MIVOR_GUIDE),
+             QString(OptionEchelle.description()).replace(u'\n', QStringLiteral("\n                   ")));
 }

@@ -23,6 +23,12 @@ int RefuserLigne(const QString &erreur)
     return 2;
 }
 
+void Avertir(const QString &avis)
+{
+    if (!avis.isEmpty())
+        std::fprintf(stderr, "mivor : %s\n", qPrintable(avis));
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -46,11 +52,17 @@ int main(int argc, char *argv[])
         break;
     }
 
+    const EchelleEcran echelle = AppliquerEchelle(argc, argv, premiereLecture.echelle);
     NommerApplication();
     QApplication application(argc, argv);
     if (const LigneDeCommande ligne = LireLigneDeCommande(QCoreApplication::arguments());
         ligne.demande == DemandeLigne::Erreur)
         return RefuserLigne(ligne.erreur);
+    // Kept only once the whole line is accepted.
+    if (premiereLecture.echelle && !RetenirEchelle(*premiereLecture.echelle))
+        Avertir(QStringLiteral("l'échelle %1 n'a pas pu être retenue pour les prochains lancements")
+                    .arg(TexteEchelle(*premiereLecture.echelle)));
+    Avertir(AvisEchelle(echelle));
     PreparerApplication();
     Main();
     return QApplication::exec();

@@ -256,6 +256,9 @@ void TestAide::document_texteFrancais_data()
         QStringLiteral("Une petite sinusoïde : un SINAD plus bas, le même ENOB."),
         QStringLiteral("en dBV, des décibels rapportés à 1 V efficace"),
         QStringLiteral("--entree sinus:47.3,amplitude=1,centre=2.5"),
+        QStringLiteral("1.5 Au vidéoprojecteur"),
+        QStringLiteral("mivor --echelle 1,5"),
+        QStringLiteral("Mivor retient l'échelle choisie"),
     };
     for (const QString &phrase : phrases)
         QTest::newRow(qPrintable(phrase)) << phrase;

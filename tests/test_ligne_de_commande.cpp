@@ -6,7 +6,9 @@
 #include "app/ligne_de_commande.h"
 #include "support/pseudo_terminal.h"
 
+#include <QFile>
 #include <QProcess>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -62,6 +64,8 @@ class TestLigneDeCommande : public QObject {
 private slots:
     void lecture_data();
     void lecture();
+    void echelle_data();
+    void echelle();
     void plateformeDesignee_data();
     void plateformeDesignee();
     void version_data();
@@ -72,6 +76,7 @@ private slots:
     void demarrage_data();
     void demarrage();
     void optionDeQtLueParQt();
+    void echelleRetenue();
 };
 
 void TestLigneDeCommande::lecture_data()
@@ -100,6 +105,58 @@ void TestLigneDeCommande::lecture_data()
                                      << QStringLiteral("option inconnue « -x »");
     QTest::newRow("argument") << QStringList{"mesure.txt"} << DemandeLigne::Erreur
                               << QStringLiteral("argument inattendu « mesure.txt »");
+    QTest::newRow("--echelle 1,5") << QStringList{"--echelle", "1,5"} << DemandeLigne::Demarrer << QString();
+    QTest::newRow("--echelle=1.5") << QStringList{"--echelle=1.5"} << DemandeLigne::Demarrer << QString();
+    QTest::newRow("--echelle 0") << QStringList{"--echelle", "0"} << DemandeLigne::Erreur
+                                 << QStringLiteral("échelle « 0 » refusée : un nombre de 1 à 3 est attendu, "
+                                                   "par exemple 1,5");
+    QTest::newRow("--echelle abc") << QStringList{"--echelle", "abc"} << DemandeLigne::Erreur
+                                   << QStringLiteral("échelle « abc » refusée : un nombre de 1 à 3 est attendu, "
+                                                     "par exemple 1,5");
+    QTest::newRow("--echelle sans nombre")
+        << QStringList{"--echelle"} << DemandeLigne::Erreur
+        << QStringLiteral("l'option « --echelle » attend un nombre de 1 à 3, par exemple 1,5");
+    QTest::newRow("l'aide malgré une échelle refusée")
+        << QStringList{"--echelle", "9", "--help"} << DemandeLigne::Aide << QString();
+}
+
+void TestLigneDeCommande::echelle_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<double>("echelle");
+
+    // 0: none read.
+    QTest::newRow("sans option") << QStringList{} << 0.0;
+    QTest::newRow("1") << QStringList{"--echelle", "1"} << 1.0;
+    QTest::newRow("1,5") << QStringList{"--echelle", "1,5"} << 1.5;
+    QTest::newRow("1.5") << QStringList{"--echelle", "1.5"} << 1.5;
+    QTest::newRow("=1,25") << QStringList{"--echelle=1,25"} << 1.25;
+    QTest::newRow("3") << QStringList{"--echelle", "3"} << 3.0;
+    QTest::newRow("blancs") << QStringList{"--echelle", " 2 "} << 2.0;
+    QTest::newRow("la dernière") << QStringList{"--echelle", "2", "--echelle", "1,5"} << 1.5;
+    // Before Qt takes its options out, the scale is read all the same.
+    QTest::newRow("après une option de Qt") << QStringList{"-platform", "offscreen", "--echelle", "2"} << 2.0;
+    QTest::newRow("0") << QStringList{"--echelle", "0"} << 0.0;
+    QTest::newRow("0,99") << QStringList{"--echelle", "0,99"} << 0.0;
+    QTest::newRow("3,01") << QStringList{"--echelle", "3,01"} << 0.0;
+    QTest::newRow("4") << QStringList{"--echelle", "4"} << 0.0;
+    QTest::newRow("-2") << QStringList{"--echelle", "-2"} << 0.0;
+    QTest::newRow("abc") << QStringList{"--echelle", "abc"} << 0.0;
+    QTest::newRow("1,5,2") << QStringList{"--echelle", "1,5,2"} << 0.0;
+    QTest::newRow("1,5x") << QStringList{"--echelle", "1,5x"} << 0.0;
+    QTest::newRow("vide") << QStringList{"--echelle", ""} << 0.0;
+    QTest::newRow("nan") << QStringList{"--echelle", "nan"} << 0.0;
+    QTest::newRow("inf") << QStringList{"--echelle", "inf"} << 0.0;
+}
+
+void TestLigneDeCommande::echelle()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(double, echelle);
+
+    arguments.prepend(QStringLiteral("mivor"));
+    const std::optional<double> lue = LireLigneDeCommande(arguments).echelle;
+    QCOMPARE(lue.value_or(0.0), echelle);
 }
 
 void TestLigneDeCommande::lecture()
@@ -217,6 +274,16 @@ void TestLigneDeCommande::erreurs_data()
                                          << QStringLiteral("argument inattendu « mesure.txt »");
     QTest::newRow("erreur après une option de Qt") << QStringList{"-platform", "offscreen", "--bogus"} << QString()
                                                    << QStringLiteral("option inconnue « --bogus »");
+    for (const char *echelle : {"0", "4", "abc"}) {
+        const QString message =
+            QStringLiteral("échelle « %1 » refusée : un nombre de 1 à 3 est attendu, par exemple 1,5").arg(echelle);
+        QTest::addRow("--echelle %s", echelle)
+            << QStringList{"--echelle", echelle} << QStringLiteral("offscreen") << message;
+        QTest::addRow("--echelle %s sans écran", echelle) << QStringList{"--echelle", echelle} << QString() << message;
+    }
+    QTest::newRow("--echelle sans nombre")
+        << QStringList{"--echelle"} << QString()
+        << QStringLiteral("l'option « --echelle » attend un nombre de 1 à 3, par exemple 1,5");
 }
 
 void TestLigneDeCommande::erreurs()
@@ -281,6 +348,75 @@ void TestLigneDeCommande::optionDeQtLueParQt()
                                    {QStringLiteral("-platform"), QStringLiteral("plateforme-inexistante")});
     QVERIFY(sortie.etat == QProcess::CrashExit || sortie.code != 0);
     QVERIFY2(sortie.erreur.contains(QStringLiteral("plateforme-inexistante")), qPrintable(sortie.erreur));
+}
+
+// The scale asked is kept for the next starts until another is asked, a
+// line refused keeps none, and on a screen too small for it the scale in
+// effect is capped and the user told. Each step starts the program on a
+// 1024 × 768 screen, whose taskbar leaves 720 px, in one settings folder.
+void TestLigneDeCommande::echelleRetenue()
+{
+    QTemporaryDir dossier;
+    QVERIFY(dossier.isValid());
+    QFile ecran(dossier.filePath(QStringLiteral("ecran.json")));
+    QVERIFY(ecran.open(QIODevice::WriteOnly));
+    ecran.write(R"({"screens": [{"name": "Projecteur", "x": 0, "y": 0, "width": 1024, "height": 720,
+        "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+    ecran.close();
+    const QString fichierReglages = dossier.filePath(QStringLiteral("mivor/mivor.conf"));
+    const auto avis = [](const char *demandee) {
+        return QStringLiteral("mivor : l'échelle %1 ne tient pas sur cet écran (1024 × 720 pixels disponibles) : "
+                              "échelle 1,4 appliquée\n")
+            .arg(QString::fromUtf8(demandee));
+    };
+
+    struct Etape {
+        QStringList arguments;
+        int code; // -1: started and left running
+        QString avis;
+        QString retenue;
+    };
+    const Etape etapes[] = {
+        {{}, -1, {}, {}},
+        {{"--echelle", "2"}, -1, avis("2"), "2"},
+        {{}, -1, avis("2"), "2"},
+        {{"--echelle", "1,5"}, -1, avis("1,5"), "1.5"},
+        {{"--echelle", "0"}, 2, {}, "1.5"},
+        {{"--echelle", "1.2", "--bogus"}, 2, {}, "1.5"},
+        {{}, -1, avis("1,5"), "1.5"},
+        {{"--echelle", "1"}, -1, {}, "1"},
+        {{}, -1, {}, "1"},
+    };
+    for (const Etape &etape : etapes) {
+        const QString nom = etape.arguments.isEmpty() ? QStringLiteral("(rien)") : etape.arguments.join(u' ');
+        PseudoTerminal ligne;
+        QVERIFY(ligne.EstPret());
+        QProcessEnvironment environnement = EnvironnementSansEcran();
+        environnement.insert(QStringLiteral("QT_QPA_PLATFORM"),
+                             QStringLiteral("offscreen:configfile=") + ecran.fileName());
+        environnement.insert(QStringLiteral("MIVOR_COM1"), ligne.CheminEsclave());
+        environnement.insert(QStringLiteral("XDG_CONFIG_HOME"), dossier.path());
+        QProcess processus;
+        Demarrer(processus, QStringLiteral("MIVOR_PROGRAMME"), etape.arguments, environnement);
+        QVERIFY2(processus.waitForStarted(DelaiMs), qPrintable(nom));
+        if (etape.code < 0) {
+            // Started as always: the box receives its two bytes 0.
+            QCOMPARE(ligne.Lire(2, DelaiMs), QByteArray(2, '\0'));
+            QVERIFY2(processus.state() == QProcess::Running, qPrintable(nom));
+            processus.kill();
+        }
+        QVERIFY2(processus.waitForFinished(DelaiMs), qPrintable(nom));
+        const QString erreur = QString::fromUtf8(processus.readAllStandardError());
+        if (etape.code >= 0)
+            QCOMPARE(processus.exitCode(), etape.code);
+        if (etape.avis.isEmpty())
+            QVERIFY2(!erreur.contains(QStringLiteral("échelle ")) || etape.code >= 0,
+                     qPrintable(nom + QStringLiteral(": ") + erreur));
+        else
+            QVERIFY2(erreur.endsWith(etape.avis), qPrintable(nom + QStringLiteral(": ") + erreur));
+        const QSettings reglages(fichierReglages, QSettings::IniFormat);
+        QCOMPARE(reglages.value(QStringLiteral("affichage/echelle")).toString(), etape.retenue);
+    }
 }
 
 QTEST_MAIN(TestLigneDeCommande)

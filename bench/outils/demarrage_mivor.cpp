@@ -1,5 +1,6 @@
 // Starts exactly as mivor does, and quits on the first paint.
 #include "app/demarrage.h"
+#include "app/ligne_de_commande.h"
 #include "core/kestal/kestal.h"
 #include "main_window/fenetre_menu.h"
 #include "outils/premier_dessin.h"
@@ -8,6 +9,10 @@
 
 int main(int argc, char *argv[])
 {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    AppliquerEchelle(argc, argv, LireLigneDeCommande(arguments).echelle);
     NommerApplication();
     QApplication application(argc, argv);
     PreparerApplication();

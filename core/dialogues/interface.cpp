@@ -1,4 +1,5 @@
 #include "core/dialogues/couleurs_systeme.h"
+#include "core/dialogues/ecran.h"
 #include "core/dialogues/twips.h"
 
 #include <QGuiApplication>
@@ -44,8 +45,15 @@ void CentrerFenetre(QWidget &fenetre)
     const QScreen *ecran = fenetre.screen() ? fenetre.screen() : QGuiApplication::primaryScreen();
     if (!ecran)
         return;
-    const QRect zone = ecran->geometry();
-    const QSize taille = fenetre.frameGeometry().size();
-    fenetre.move(zone.x() + (zone.width() - taille.width()) / 2,
-                 zone.y() + (zone.height() - taille.height()) / 2);
+    // Before it is first shown a window has no frame yet: the usual one is
+    // allowed for, so that its title bar does not open off the screen.
+    QSize cadre = fenetre.frameGeometry().size() - fenetre.size();
+    if (cadre.isNull())
+        cadre = CadreHabituel;
+    // A window that can be resized is made to fit the area, down to its
+    // smallest size.
+    const QSize place = ecran->availableGeometry().size() - cadre;
+    if (fenetre.minimumSize() != fenetre.maximumSize() && fenetre.size().boundedTo(place) != fenetre.size())
+        fenetre.resize(fenetre.size().boundedTo(place));
+    fenetre.move(PositionVisible(fenetre.size() + cadre, ecran->geometry(), ecran->availableGeometry()));
 }

@@ -22,5 +22,6 @@ inline QSize TailleTwips(double largeur, double hauteur)
     return {Pixels(largeur), Pixels(hauteur)};
 }
 
-// Puts a top-level window in the middle of its screen.
+// Puts a top-level window in the middle of its screen, moved as far as
+// needed to show whole in the screen's available area.
 void CentrerFenetre(QWidget &fenetre);

@@ -20,6 +20,8 @@ ManifestDPIAware true
 
 !define CLE_DESINSTALLATION "Software\Microsoft\Windows\CurrentVersion\Uninstall\Mivor"
 !define DESINSTALLATEUR "desinstaller.exe"
+; The same program at a scale read from the back of a classroom.
+!define RACCOURCI_VIDEOPROJECTEUR "$SMPROGRAMS\Mivor pour vidéoprojecteur.lnk"
 
 Name "Mivor"
 OutFile "${SORTIE}"
@@ -93,6 +95,7 @@ Section "Mivor"
     File /r "${SOURCE}/*"
     WriteUninstaller "$INSTDIR\${DESINSTALLATEUR}"
     CreateShortcut "$SMPROGRAMS\Mivor.lnk" "$INSTDIR\mivor.exe" "" "$INSTDIR\mivor.exe" 0
+    CreateShortcut "${RACCOURCI_VIDEOPROJECTEUR}" "$INSTDIR\mivor.exe" "--echelle 1.5" "$INSTDIR\mivor.exe" 0
 
     ; The entry of "Programmes et fonctionnalités" (Add/Remove Programs).
     WriteRegStr HKLM "${CLE_DESINSTALLATION}" "DisplayName" "Mivor"
@@ -111,6 +114,7 @@ SectionEnd
 ; files of their own, and then stays.
 Section "Uninstall"
     Delete "$SMPROGRAMS\Mivor.lnk"
+    Delete "${RACCOURCI_VIDEOPROJECTEUR}"
     DeleteRegKey HKLM "${CLE_DESINSTALLATION}"
     !include "${FICHIERS}"
     Delete "$INSTDIR\${DESINSTALLATEUR}"

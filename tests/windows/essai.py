@@ -43,8 +43,11 @@ DESINSTALLATION = "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall
 # line unquoted, while wine quotes an argument holding one).
 DOSSIER_DEFAUT = "C:\\Program Files\\Mivor"
 AUTRE_DOSSIER = "C:\\Logiciels\\Mivor"
-# The shortcut for every account.
+# The shortcuts for every account: the program, and the program at the
+# projector's scale.
 RACCOURCI = "ProgramData/Microsoft/Windows/Start Menu/Programs/Mivor.lnk"
+RACCOURCI_VIDEOPROJECTEUR = "ProgramData/Microsoft/Windows/Start Menu/Programs/Mivor pour vidéoprojecteur.lnk"
+ARGUMENTS_VIDEOPROJECTEUR = "--echelle 1.5"
 
 # Colours the window paints itself: the chips, the terminals, and the
 # displays' and bit cells' white.
@@ -466,20 +469,26 @@ def mivor_sous_wine(wine, mivor_exe, brancher, linux):
 
 def verifier_installation(wine, dossier_windows):
     """One Mivor installed, into dossier_windows: its program and
-    uninstaller, one uninstall entry naming that folder, one shortcut.
-    Returns the installed files, from the folder."""
+    uninstaller, one uninstall entry naming that folder, the two Start menu
+    shortcuts. Returns the installed files, from the folder."""
     installe = wine.unix(dossier_windows)
     for fichier in ("mivor.exe", "desinstaller.exe"):
         if not os.path.isfile(os.path.join(installe, fichier)):
             raise AssertionError("no %s in %s" % (fichier, dossier_windows))
     egal(wine.installations(), [dossier_windows], "the uninstall entries' folders")
-    egal(wine.raccourcis(), [RACCOURCI], "the shortcuts to Mivor")
-    # A shortcut holds its target's path in the ANSI and UTF-16 forms.
+    egal(wine.raccourcis(), sorted([RACCOURCI, RACCOURCI_VIDEOPROJECTEUR]), "the shortcuts to Mivor")
+    # A shortcut holds its target's path and its arguments in the ANSI or
+    # UTF-16 form.
     cible = dossier_windows + "\\mivor.exe"
+    for chemin, arguments in ((RACCOURCI, None), (RACCOURCI_VIDEOPROJECTEUR, ARGUMENTS_VIDEOPROJECTEUR)):
+        with open(os.path.join(wine.c, chemin), "rb") as raccourci:
+            contenu = raccourci.read()
+        for attendu in filter(None, (cible, arguments)):
+            if not any(attendu.encode(codage) in contenu for codage in ("ascii", "utf-16-le")):
+                raise AssertionError("the shortcut %s does not hold %s" % (chemin, attendu))
     with open(os.path.join(wine.c, RACCOURCI), "rb") as raccourci:
-        contenu = raccourci.read()
-    if not any(cible.encode(codage) in contenu for codage in ("ascii", "utf-16-le")):
-        raise AssertionError("the shortcut does not open " + cible)
+        if any(ARGUMENTS_VIDEOPROJECTEUR.encode(codage) in raccourci.read() for codage in ("ascii", "utf-16-le")):
+            raise AssertionError("the shortcut %s starts the projector's scale" % RACCOURCI)
     return {os.path.relpath(os.path.join(sous_dossier, nom), installe)
             for sous_dossier, _, noms in os.walk(installe) for nom in noms}
 
@@ -501,7 +510,7 @@ def main(build, installateur, dossier):
         installes = verifier_installation(wine, DOSSIER_DEFAUT)
         if "translations/qtbase_fr.qm" not in installes:
             raise AssertionError("the installer put no translations\\qtbase_fr.qm")
-        etape("installed silently: %d files, the Start menu's shortcut, the uninstaller registered"
+        etape("installed silently: %d files, the Start menu's two shortcuts, the uninstaller registered"
               % len(wine.fichiers() - avant))
 
         wine.verifier_ports(ports)
@@ -527,7 +536,7 @@ def main(build, installateur, dossier):
         egal(verifier_installation(wine, AUTRE_DOSSIER), installes, "files installed into " + AUTRE_DOSSIER)
         if os.path.exists(wine.unix(DOSSIER_DEFAUT)):
             raise AssertionError("the first installation's folder is left: " + DOSSIER_DEFAUT)
-        etape("installed again into %s: the first installation and its folder gone, one shortcut, one entry"
+        etape("installed again into %s: the first installation and its folder gone, two shortcuts, one entry"
               % AUTRE_DOSSIER)
         wine.executer(installateur, "/S")
         egal(verifier_installation(wine, AUTRE_DOSSIER), installes, "files installed again into " + AUTRE_DOSSIER)
