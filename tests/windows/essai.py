@@ -481,11 +481,11 @@ def lire_fenetre(fenetre):
     return " ".join(image.lire((0, 0, image.largeur, image.hauteur)).split())
 
 
-def programmer_sous_wine(wine, mivor_exe, carte):
-    """A blank board on COM1: the window "Programmer la carte" from the main
-    window's keyboard writes the firmware through wine's COM port, at the
-    bootloader's speed, and the main window then reads the firmware's
-    readings at 9600 baud, without a restart."""
+def programmer_sous_wine(wine, mivor_exe, carte, debit):
+    """A blank board on COM1 whose bootloader listens at debit baud: the
+    window "Programmer la carte" from the main window's keyboard writes the
+    firmware through wine's COM port, and the main window then reads the
+    firmware's readings at 9600 baud, without a restart."""
     debut_essai = time.monotonic()
     mivor = wine.lancer(mivor_exe)
     try:
@@ -514,8 +514,8 @@ def programmer_sous_wine(wine, mivor_exe, carte):
         xdotool("key", "Return")
         lu = attendre_texte(lambda: lire_fenetre(programmation), dit_reussite,
                             "the programming window to say 'Micrologiciel écrit et vérifié : la carte est prête.'")
-        etape("the blank board on COM1 programmed through the window in %.1f s: '%s'"
-              % (time.monotonic() - debut, lu))
+        etape("the blank board on COM1, its bootloader at %d baud, programmed through the window in %.1f s: '%s'"
+              % (debit, time.monotonic() - debut, lu))
         xdotool("windowfocus", "--sync", programmation)
         xdotool("key", "Escape")
         attendre(lambda: not fenetres("mivor.exe", TITRE_PROGRAMMATION), "the programming window closed", DELAI)
@@ -530,7 +530,8 @@ def programmer_sous_wine(wine, mivor_exe, carte):
         cliquer_menu(fenetre, "Quitter")
         attendre(lambda: mivor.poll() is not None, "mivor.exe to end after Quitter", DELAI)
         egal(mivor.returncode, 0, "exit code of mivor.exe")
-        etape("programming a blank board under wine took %.1f s in all" % (time.monotonic() - debut_essai))
+        etape("programming a blank board at %d baud under wine took %.1f s in all"
+              % (debit, time.monotonic() - debut_essai))
     finally:
         if mivor.poll() is None:
             mivor.kill()
@@ -593,14 +594,19 @@ def main(build, installateur, dossier):
             for boitier in boitiers:
                 boitier.arreter()
 
-        dossier_carte = os.path.join(dossier, "carte")
-        os.makedirs(dossier_carte)
-        carte = Boitier(os.path.join(build, "tools", "boitier-avr", "mivor-boitier-avr"), dossier_carte,
-                        "fixe:%d" % LECTURE_CARTE, ["--vierge", "--lien", ports[0]])
-        try:
-            programmer_sous_wine(wine, os.path.join(wine.unix(DOSSIER_DEFAUT), "mivor.exe"), carte)
-        finally:
-            carte.arreter()
+        # Optiboot at 115200 baud, found at the first opening; an older
+        # bootloader at 57600, found once the port is opened again at the
+        # second speed.
+        chargeurs = {115200: [], 57600: ["--chargeur", os.path.join(build, "firmware", "chargeur-16mhz-57600.hex")]}
+        for debit, options in chargeurs.items():
+            dossier_carte = os.path.join(dossier, "carte-%d" % debit)
+            os.makedirs(dossier_carte)
+            carte = Boitier(os.path.join(build, "tools", "boitier-avr", "mivor-boitier-avr"), dossier_carte,
+                            "fixe:%d" % LECTURE_CARTE, ["--vierge", "--lien", ports[0], *options])
+            try:
+                programmer_sous_wine(wine, os.path.join(wine.unix(DOSSIER_DEFAUT), "mivor.exe"), carte, debit)
+            finally:
+                carte.arreter()
 
         # An upgrade chosen into another folder: the first installation is
         # uninstalled by its own uninstaller, then the folder remembered is
