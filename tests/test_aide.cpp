@@ -231,6 +231,7 @@ void TestAide::document_texteFrancais_data()
         QStringLiteral("mivor-flasher /dev/ttyACM0"), QStringLiteral("Programmer la carte..."),
         QStringLiteral("Micrologiciel écrit et vérifié : la carte est prête."),
         QStringLiteral("11,0592 MHz"), QStringLiteral("mivor-boitier-avr"), QStringLiteral("--micrologiciel"),
+        QStringLiteral("mivor-boitier-avr --vierge"), QStringLiteral("Répéter la programmation sans carte"),
         // Using the measurements elsewhere, and waveforms kept in files
         QStringLiteral("Enregistrer ou copier les mesures"), QStringLiteral("mesures-AAAA-MM-JJ-HHhMMmSS.csv"),
         QStringLiteral("Regressi"), QStringLiteral("LibreOffice Calc"),

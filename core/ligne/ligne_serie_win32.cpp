@@ -2,6 +2,7 @@
 
 #include <QWinEventNotifier>
 
+#include <algorithm>
 #include <utility>
 
 #include <windows.h>
@@ -140,11 +141,16 @@ struct LigneSerie::Systeme {
         return etat;
     }
 
+    // Asks for what is waiting, one byte at least. Windows ends a read as
+    // soon as anything has come, whatever it asked for; wine keeps it going
+    // until its whole count has come, which a bootloader's short answer
+    // never fills.
     // False when the device refused: it is gone.
     bool LancerLecture()
     {
+        const DWORD attendus = std::clamp<DWORD>(Etat().cbInQue, 1, TailleLecture);
         lecture.Offset = lecture.OffsetHigh = 0;
-        if (ReadFile(fichier, tamponLecture, TailleLecture, nullptr, &lecture) || GetLastError() == ERROR_IO_PENDING) {
+        if (ReadFile(fichier, tamponLecture, attendus, nullptr, &lecture) || GetLastError() == ERROR_IO_PENDING) {
             lectureEnCours = true;
             return true;
         }

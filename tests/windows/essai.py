@@ -1,6 +1,7 @@
 """Mivor for Windows under wine: the installer run silently, the installed
 program with the box simulator on COM1, its window against the Linux
-build's, its texts in French, the installer run again into another folder
+build's, its texts in French, an emulated blank board on COM1 programmed
+from its window and then read, the installer run again into another folder
 and then into the folder it remembers, and the uninstaller. Every wait is a
 poll with a deadline.
 
@@ -11,11 +12,13 @@ checked before any program of ours runs: /dev/ttyS0 lands on COM5 or
 above, which Mivor never opens."""
 
 import os
+import re
 import socket
 import subprocess
 import sys
 import tempfile
 import time
+import unicodedata
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 from ecran import Image, cliquer, fenetres, simplifie  # noqa: E402
@@ -24,6 +27,9 @@ from pilote import Boitier, attendre, xdotool  # noqa: E402
 # A program under wine starts in seconds; more on a loaded machine.
 DELAI = 60.0
 LECTURE = 153
+# What the firmware reads at 2.5 V, once written onto a blank board.
+LECTURE_CARTE = 127
+TITRE_PROGRAMMATION = "Programmer la carte"
 
 # Where main_window/fenetre_menu.cpp lays them out, in twips (15 to the
 # pixel): x, y, width, height in the window's client area.
@@ -291,7 +297,7 @@ def cliquer_menu(fenetre, nom):
     cliquer(fenetre, x + largeur // 2, y + hauteur // 2)
 
 
-def attendre_lecture(fenetre, qui):
+def attendre_lecture(fenetre, qui, lecture=LECTURE):
     """The main window once it shows the box's reading."""
     vue = {}
 
@@ -299,7 +305,7 @@ def attendre_lecture(fenetre, qui):
         vue["fenetre"] = FenetreMivor(fenetre)
         return vue["fenetre"].lecture()
 
-    attendre_texte(lire, lambda texte: texte == str(LECTURE), "%s to show the reading %d" % (qui, LECTURE))
+    attendre_texte(lire, lambda texte: texte == str(lecture), "%s to show the reading %d" % (qui, lecture))
     return vue["fenetre"]
 
 
@@ -467,6 +473,74 @@ def mivor_sous_wine(wine, mivor_exe, brancher, linux):
             mivor.wait(DELAI)
 
 
+def sans_accents(texte):
+    """What tesseract's English model reads of French: the letters, some of
+    their accents lost."""
+    return "".join(lettre for lettre in unicodedata.normalize("NFD", texte) if not unicodedata.combining(lettre))
+
+
+def lire_fenetre(fenetre):
+    image = Image(fenetre)
+    return " ".join(image.lire((0, 0, image.largeur, image.hauteur)).split())
+
+
+def programmer_sous_wine(wine, mivor_exe, carte, debit):
+    """A blank board on COM1 whose bootloader listens at debit baud: the
+    window "Programmer la carte" from the main window's keyboard writes the
+    firmware through wine's COM port, and the main window then reads the
+    firmware's readings at 9600 baud, without a restart."""
+    debut_essai = time.monotonic()
+    mivor = wine.lancer(mivor_exe)
+    try:
+        fenetre = attendre_fenetre(mivor, "mivor.exe", "mivor.exe")
+        xdotool("windowfocus", "--sync", fenetre)
+        # The Port menu, then up from its first item to its last.
+        xdotool("key", "alt", "Down", "Up", "Return")
+        programmation = attendre(lambda: fenetres("mivor.exe", TITRE_PROGRAMMATION), "the programming window",
+                                 DELAI)[-1]
+        # The message of success; tesseract reads the accent of "prête" as
+        # it likes.
+        reussite = re.compile("Micrologicielecritetverifie:lacarteestpr.{0,2}te")
+
+        def dit_reussite(lu):
+            return reussite.search(simplifie(sans_accents(lu)))
+
+        # Painted, and nothing told of the board yet.
+        lu = attendre_texte(lambda: lire_fenetre(programmation),
+                            lambda lu: "Programmer" in lu and "Carte de type Uno (16 MHz)" in lu,
+                            "the programming window painted")
+        if dit_reussite(lu):
+            raise AssertionError("the board is said ready before any programming: '%s'" % lu)
+        # Programmer is the default button.
+        xdotool("windowfocus", "--sync", programmation)
+        debut = time.monotonic()
+        xdotool("key", "Return")
+        lu = attendre_texte(lambda: lire_fenetre(programmation), dit_reussite,
+                            "the programming window to say 'Micrologiciel écrit et vérifié : la carte est prête.'")
+        etape("the blank board on COM1, its bootloader at %d baud, programmed through the window in %.1f s: '%s'"
+              % (debit, time.monotonic() - debut, lu))
+        xdotool("windowfocus", "--sync", programmation)
+        xdotool("key", "Escape")
+        attendre(lambda: not fenetres("mivor.exe", TITRE_PROGRAMMATION), "the programming window closed", DELAI)
+
+        principale = attendre_lecture(fenetre, "mivor.exe after programming the board", LECTURE_CARTE)
+        etape("the main window reads the firmware's %d, %.1f s after Programmer"
+              % (LECTURE_CARTE, time.monotonic() - debut))
+        principale.cliquer_zone(BIT_3_SORTIE)
+        attendre(lambda: carte.octets()[-1:] == [8], "the firmware to put 8 on its DAC", DELAI)
+        etape("a click on output bit 3 put 8 on the firmware's DAC")
+
+        cliquer_menu(fenetre, "Quitter")
+        attendre(lambda: mivor.poll() is not None, "mivor.exe to end after Quitter", DELAI)
+        egal(mivor.returncode, 0, "exit code of mivor.exe")
+        etape("programming a blank board at %d baud under wine took %.1f s in all"
+              % (debit, time.monotonic() - debut_essai))
+    finally:
+        if mivor.poll() is None:
+            mivor.kill()
+            mivor.wait(DELAI)
+
+
 def verifier_installation(wine, dossier_windows):
     """One Mivor installed, into dossier_windows: its program and
     uninstaller, one uninstall entry naming that folder, the two Start menu
@@ -528,6 +602,20 @@ def main(build, installateur, dossier):
         finally:
             for boitier in boitiers:
                 boitier.arreter()
+
+        # Optiboot at 115200 baud, found at the first opening; an older
+        # bootloader at 57600, found once the port is opened again at the
+        # second speed.
+        chargeurs = {115200: [], 57600: ["--chargeur", os.path.join(build, "firmware", "chargeur-16mhz-57600.hex")]}
+        for debit, options in chargeurs.items():
+            dossier_carte = os.path.join(dossier, "carte-%d" % debit)
+            os.makedirs(dossier_carte)
+            carte = Boitier(os.path.join(build, "tools", "boitier-avr", "mivor-boitier-avr"), dossier_carte,
+                            "fixe:%d" % LECTURE_CARTE, ["--vierge", "--lien", ports[0], *options])
+            try:
+                programmer_sous_wine(wine, os.path.join(wine.unix(DOSSIER_DEFAUT), "mivor.exe"), carte, debit)
+            finally:
+                carte.arreter()
 
         # An upgrade chosen into another folder: the first installation is
         # uninstalled by its own uninstaller, then the folder remembered is
