@@ -135,6 +135,8 @@ void FenetreEchantillonnage::CreerAffichage()
                                        &FenetreEchantillonnage::ZoomArriere_Click);
     ZoomArriere->setObjectName(QStringLiteral("ZoomArriere"));
     ZoomArriere->setShortcuts({QKeySequence(Qt::Key_Minus), QKeySequence::ZoomOut});
+    // Also on the window, so that their keys work while the menu is closed.
+    addActions({ZoomAvant, ZoomArriere});
 }
 
 void FenetreEchantillonnage::CreerGraphe()
