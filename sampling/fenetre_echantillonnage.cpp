@@ -159,7 +159,6 @@ void FenetreEchantillonnage::CreerZoom()
         zoom->setGeometry(RectTwips(GaucheZoom + rang * (CoteZoom + 30), HautZoom, CoteZoom, CoteZoom * 0.9));
         zoom->setToolTip(action->text() + QStringLiteral(" (") + action->shortcut().toString(QKeySequence::NativeText)
                          + u')');
-        zoom->setFocusPolicy(Qt::NoFocus);
         connect(zoom, &QPushButton::clicked, action, &QAction::trigger);
         return zoom;
     };
