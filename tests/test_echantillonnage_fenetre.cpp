@@ -152,6 +152,21 @@ bool RelireSinus(double frequence)
     return !F().MesureEnCours() && F().Analyse();
 }
 
+// The longest run of red pixels down a column of the graphs' left tenth,
+// where the vertical axes stand: the mean's bar, the only tall line there.
+int TraitRougeAGauche(const QImage &image)
+{
+    int plusLong = 0;
+    for (int x = 0; x < image.width() / 10; ++x) {
+        int suite = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            suite = (image.pixel(x, y) & 0xffffff) == 0xff0000 ? suite + 1 : 0;
+            plusLong = std::max(plusLong, suite);
+        }
+    }
+    return plusLong;
+}
+
 QString TexteSvg(const SourceGraphe &source)
 {
     return QString::fromUtf8(SvgGraphe(source));
@@ -961,9 +976,13 @@ void TestEchantillonnageFenetre::spectreMoyenneEtMarques()
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     FenetreEchantillonnage &f = F();
     ItemPas(4)->trigger();
+    QCOMPARE(TraitRougeAGauche(f.ImageGraphe->Image()), 0);
     QVERIFY(RelireSinus(200));
     const double moyenne = f.Analyse()->spectre.amplitudes.at(0);
     QVERIFY2(std::abs(moyenne - 2.5) < 0.05, qPrintable(QString::number(moyenne)));
+    // The scale's top, 2.5 V, is about a hundred pixels up.
+    QVERIFY2(TraitRougeAGauche(f.ImageGraphe->Image()) >= 60,
+             qPrintable(QString::number(TraitRougeAGauche(f.ImageGraphe->Image()))));
     // The graphs alone, without the figures the picture carries.
     const auto graphes = [&f] {
         SourceGraphe source = f.Graphique();
