@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QWheelEvent>
 #include <cmath>
 
 FenetreEchantillonnage &Echantillonnage() { return FenetreUnique<FenetreEchantillonnage>::Instance(); }
@@ -32,10 +33,16 @@ namespace {
 constexpr std::array<std::size_t, 3> Tailles{256, 1024, 4096};
 constexpr std::array<int, 6> Pas{1, 2, 4, 8, 16, 32};
 
-// The figures under the graphs, in twips.
-constexpr int HautFigures = 8415;
-constexpr int HauteurZone = 11175;
-constexpr int LargeurZone = 9510;
+// The graphs over the whole zone, the figures in its bottom rows, in twips:
+// wide and low, so that the window fits a projector's 768 rows with its
+// frame and a taskbar.
+constexpr int HautFigures = 7200;
+constexpr int HauteurZone = 9450;
+constexpr int LargeurZone = 12600;
+// The zoom's buttons, right of the span written over the samples' graph.
+constexpr int HautZoom = 1215;
+constexpr int GaucheZoom = 11190;
+constexpr int CoteZoom = 330;
 
 QString TextePas(int pas, double lecturesParSeconde)
 {
@@ -54,6 +61,7 @@ FenetreEchantillonnage::FenetreEchantillonnage()
     CreerMenus();
     CreerGraphe();
     CreerBandeau();
+    CreerZoom();
     CreerFigures();
     CreerReleve();
     adjustSize();
@@ -118,15 +126,44 @@ void FenetreEchantillonnage::CreerAffichage()
     EchelleDb = Affichage->addAction(QStringLiteral("Échelle en dB"), this, &FenetreEchantillonnage::EchelleDb_Click);
     EchelleDb->setObjectName(QStringLiteral("EchelleDb"));
     EchelleDb->setCheckable(true);
+    Affichage->addSeparator();
+    ZoomAvant = Affichage->addAction(QStringLiteral("Durée affichée plus courte"), this,
+                                     &FenetreEchantillonnage::ZoomAvant_Click);
+    ZoomAvant->setObjectName(QStringLiteral("ZoomAvant"));
+    ZoomAvant->setShortcuts({QKeySequence(Qt::Key_Plus), QKeySequence::ZoomIn});
+    ZoomArriere = Affichage->addAction(QStringLiteral("Durée affichée plus longue"), this,
+                                       &FenetreEchantillonnage::ZoomArriere_Click);
+    ZoomArriere->setObjectName(QStringLiteral("ZoomArriere"));
+    ZoomArriere->setShortcuts({QKeySequence(Qt::Key_Minus), QKeySequence::ZoomOut});
+    // Also on the window, so that their keys work while the menu is closed.
+    addActions({ZoomAvant, ZoomArriere});
 }
 
 void FenetreEchantillonnage::CreerGraphe()
 {
     ImageGraphe = new SurfaceGraphe(ZoneCliente);
     ImageGraphe->setObjectName(QStringLiteral("ImageGraphe"));
-    ImageGraphe->Placer(RectTwips(0, 0, LargeurZone, HautFigures), false);
+    ImageGraphe->Placer(RectTwips(0, 0, LargeurZone, HauteurZone), false);
     ImageGraphe->DefinirFond(CouleurSysteme(CouleurFondFenetre));
-    TextTitre = CreerTitre(ImageGraphe, RectTwips(960, 360, 7935, 375));
+    ImageGraphe->installEventFilter(this);
+    TextTitre = CreerTitre(ImageGraphe, RectTwips(960, 360, LargeurZone - 1920, 375));
+}
+
+// The buttons are the menu's items, so that both say the same and the
+// keyboard reaches them.
+void FenetreEchantillonnage::CreerZoom()
+{
+    const auto bouton = [this](const QString &nom, const QString &texte, QAction *action, int rang) {
+        auto *zoom = new QPushButton(texte, ZoneCliente);
+        zoom->setObjectName(nom);
+        zoom->setGeometry(RectTwips(GaucheZoom + rang * (CoteZoom + 30), HautZoom, CoteZoom, CoteZoom * 0.9));
+        zoom->setToolTip(action->text() + QStringLiteral(" (") + action->shortcut().toString(QKeySequence::NativeText)
+                         + u')');
+        connect(zoom, &QPushButton::clicked, action, &QAction::trigger);
+        return zoom;
+    };
+    BoutonZoomAvant = bouton(QStringLiteral("BoutonZoomAvant"), QStringLiteral("+"), ZoomAvant, 0);
+    BoutonZoomArriere = bouton(QStringLiteral("BoutonZoomArriere"), QStringLiteral("−"), ZoomArriere, 1);
 }
 
 void FenetreEchantillonnage::CreerBandeau()
@@ -161,10 +198,10 @@ void FenetreEchantillonnage::CreerBandeau()
     connect(CopierSpectre, &QAction::triggered, this, &F::CopierSpectre_Click);
 }
 
-// Three columns, four rows under the graphs: the caption above its box.
+// Four columns, three rows under the graphs: the caption above its box.
 QLineEdit *FenetreEchantillonnage::CreerFigure(const QString &nom, const QString &legende, int colonne, int rangee)
 {
-    return CreerCaseFigure(CadreFigures, nom, legende, 300 + 3075.0 * colonne, 690.0 * rangee, 2775);
+    return CreerCaseFigure(CadreFigures, nom, legende, 300 + 3075.0 * colonne, 120 + 690.0 * rangee, 2775);
 }
 
 void FenetreEchantillonnage::CreerFigures()
@@ -176,6 +213,7 @@ void FenetreEchantillonnage::CreerFigures()
     TextResolutionFrequence =
         CreerFigure(QStringLiteral("ResolutionFrequence"), QStringLiteral("Résolution en fréquence"), 1, 0);
     TextPic = CreerFigure(QStringLiteral("Pic"), QStringLiteral("Pic principal"), 2, 0);
+    TextAmplitude = CreerFigure(QStringLiteral("Amplitude"), QStringLiteral("Amplitude"), 3, 0);
     TextFrequenceSignal = CreerFigure(QStringLiteral("FrequenceSignal"), QStringLiteral("Fréquence du signal"), 0, 1);
     TextFrequenceSignal->setReadOnly(false);
     TextFrequenceSignal->setFocusPolicy(Qt::StrongFocus);
@@ -183,12 +221,11 @@ void FenetreEchantillonnage::CreerFigures()
     connect(TextFrequenceSignal, &QLineEdit::textChanged, this, &FenetreEchantillonnage::TextFrequenceSignal_Change);
     TextFrequenceApparente =
         CreerFigure(QStringLiteral("FrequenceApparente"), QStringLiteral("Fréquence apparente"), 1, 1);
-    TextAmplitude = CreerFigure(QStringLiteral("Amplitude"), QStringLiteral("Amplitude"), 2, 1);
+    TextErreurEfficace = CreerFigure(QStringLiteral("ErreurEfficace"), QStringLiteral("Erreur efficace"), 2, 1);
+    TextErreurIdeale = CreerFigure(QStringLiteral("ErreurIdeale"), QStringLiteral("q/√12"), 3, 1);
     TextSinad = CreerFigure(QStringLiteral("Sinad"), QStringLiteral("SINAD"), 0, 2);
     TextSinadIdeal = CreerFigure(QStringLiteral("SinadIdeal"), QStringLiteral("6,02 n + 1,76 dB"), 1, 2);
     TextEnob = CreerFigure(QStringLiteral("Enob"), QStringLiteral("ENOB"), 2, 2);
-    TextErreurEfficace = CreerFigure(QStringLiteral("ErreurEfficace"), QStringLiteral("Erreur efficace"), 0, 3);
-    TextErreurIdeale = CreerFigure(QStringLiteral("ErreurIdeale"), QStringLiteral("q/√12"), 1, 3);
 }
 
 std::array<QAction *, 3> FenetreEchantillonnage::ItemsTaille() const
@@ -265,6 +302,37 @@ void FenetreEchantillonnage::EchelleDb_Click()
     Dessiner();
 }
 
+void FenetreEchantillonnage::ZoomAvant_Click()
+{
+    m_etendueChoisie = EtendueResserree(EtendueMontree(), m_taille);
+    Dessiner();
+}
+
+void FenetreEchantillonnage::ZoomArriere_Click()
+{
+    m_etendueChoisie = EtendueElargie(EtendueMontree(), m_taille);
+    Dessiner();
+}
+
+// The wheel over the samples' graph zooms it, a step a notch: forward shows
+// fewer samples, as in a map.
+bool FenetreEchantillonnage::eventFilter(QObject *objet, QEvent *event)
+{
+    if (objet != ImageGraphe || event->type() != QEvent::Wheel)
+        return QDialog::eventFilter(objet, event);
+    const auto *molette = static_cast<QWheelEvent *>(event);
+    if (!SurLesEchantillons(molette->position().y())) {
+        m_molette = 0;
+        return false;
+    }
+    m_molette += molette->angleDelta().y();
+    for (; m_molette >= QWheelEvent::DefaultDeltasPerStep; m_molette -= QWheelEvent::DefaultDeltasPerStep)
+        ZoomAvant_Click();
+    for (; m_molette <= -QWheelEvent::DefaultDeltasPerStep; m_molette += QWheelEvent::DefaultDeltasPerStep)
+        ZoomArriere_Click();
+    return true;
+}
+
 void FenetreEchantillonnage::ActiverSauvegarde(bool actif)
 {
     BoutonImprimer->setEnabled(actif);
@@ -306,9 +374,14 @@ void FenetreEchantillonnage::reject()
     // unload the window.
 }
 
+// On paper, the samples' span without the buttons that change it.
 void FenetreEchantillonnage::BoutonImprimer_Click()
 {
+    BoutonZoomAvant->hide();
+    BoutonZoomArriere->hide();
     ImprimerSousTitre(*this, *TextTitre, *FrameImpression);
+    BoutonZoomAvant->show();
+    BoutonZoomArriere->show();
 }
 
 void FenetreEchantillonnage::EnregistrerMesures_Click()

@@ -41,6 +41,9 @@ public:
     enum class Trace { Points, Paliers, Lignes };
     void ChoisirTrace(Trace trace);
     void EchelleDb_Click();
+    // The samples' graph shows fewer samples, or more.
+    void ZoomAvant_Click();
+    void ZoomArriere_Click();
     void Quitter_Click();
 
     void BoutonMesure_Click();
@@ -68,6 +71,9 @@ public:
     bool FeMesuree() const { return m_feMesuree; }
     std::vector<double> EchantillonsMontres() const;
     int Rafraichissements() const { return m_rafraichissements; }
+    // The samples the time graph spans: the rank of the first, and how many.
+    std::size_t DebutMontre() const;
+    std::size_t EtendueMontree() const;
     // The picture the graphs are saved and copied as.
     SourceGraphe Graphique();
 
@@ -86,6 +92,8 @@ public:
     QAction *Paliers = nullptr;
     QAction *Lignes = nullptr;
     QAction *EchelleDb = nullptr;
+    QAction *ZoomAvant = nullptr;
+    QAction *ZoomArriere = nullptr;
     QAction *Quitter = nullptr;
 
     QWidget *ZoneCliente = nullptr;
@@ -96,6 +104,8 @@ public:
     QPushButton *BoutonMesure = nullptr;
     QPushButton *BoutonAnnulStop = nullptr;
     QPushButton *BoutonImprimer = nullptr;
+    QPushButton *BoutonZoomAvant = nullptr;
+    QPushButton *BoutonZoomArriere = nullptr;
     QPushButton *BoutonEnregistrer = nullptr;
     QMenu *MenuEnregistrer = nullptr;
     QAction *EnregistrerSpectre = nullptr;
@@ -116,6 +126,7 @@ public:
     SurveillanceLectures *Surveillance = nullptr;
 
 protected:
+    bool eventFilter(QObject *objet, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void reject() override;
@@ -126,6 +137,7 @@ private:
     void CreerAffichage();
     void CreerGraphe();
     void CreerBandeau();
+    void CreerZoom();
     void CreerFigures();
     QLineEdit *CreerFigure(const QString &nom, const QString &legende, int colonne, int rangee);
     void CreerReleve();
@@ -136,6 +148,8 @@ private:
     void OublierCadence();
     double LecturesParSeconde() const;
     double FrequenceEchantillonnage() const;
+    // fe of the record shown, or of the next one.
+    double FeMontree() const;
     void NommerPas();
     void EcrireLigneEtat();
     void Rafraichir();
@@ -143,7 +157,8 @@ private:
     void SurCoupure();
     void TerminerMesure();
     void Dessiner();
-    void DessinerEchantillons(double duree);
+    void DessinerEchantillons();
+    bool SurLesEchantillons(double y) const;
     void DessinerSpectre(double fe);
     void DessinerErreur(double duree);
     void AfficherFigures();
@@ -158,6 +173,10 @@ private:
     int m_nbBits = 8;
     Trace m_trace = Trace::Points;
     bool m_decibels = false;
+    // The span chosen with the zoom, until the next record; none for the
+    // record's default.
+    std::optional<std::size_t> m_etendueChoisie;
+    int m_molette = 0;
     bool m_enCours = false;
     int m_rafraichissements = 0;
     QDateTime m_debut;

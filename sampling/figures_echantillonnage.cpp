@@ -31,17 +31,20 @@ std::optional<double> LireFrequence(const QString &texte)
 
 std::vector<QLineEdit *> FenetreEchantillonnage::BoitesFigures() const
 {
-    return {TextFe,    TextResolutionFrequence, TextPic,  TextFrequenceSignal, TextFrequenceApparente, TextAmplitude,
-            TextSinad, TextSinadIdeal,          TextEnob, TextErreurEfficace,  TextErreurIdeale};
+    return {TextFe,        TextResolutionFrequence, TextPic,        TextAmplitude,
+            TextFrequenceSignal, TextFrequenceApparente, TextErreurEfficace, TextErreurIdeale,
+            TextSinad,     TextSinadIdeal,          TextEnob};
 }
 
 // As the other graph windows', with fe and N, then the count of refreshes
 // once a record is full. fe is the one the next record takes, said to be
-// assumed until the line's rate is measured.
+// assumed until the line's rate is measured, with the decimal mark of the
+// figures under the graphs.
 void FenetreEchantillonnage::EcrireLigneEtat()
 {
-    QString ligne = QStringLiteral("Port: ") + EtatCommun.NomPort + QStringLiteral("    fe: ")
-                    + FormeNombre(std::round(FrequenceEchantillonnage() * 10) / 10) + QStringLiteral(" Hz")
+    const float fe = static_cast<float>(std::round(FrequenceEchantillonnage() * 10) / 10);
+    QString ligne = QStringLiteral("Port: ") + EtatCommun.NomPort + QStringLiteral("    fe:  ") + TexteNombre(fe)
+                    + QStringLiteral(" Hz")
                     + NonMesuree(m_lecturesParSeconde.has_value()) + QStringLiteral("    N: ")
                     + FormeNombre(static_cast<double>(m_taille)) + QStringLiteral("    Résolution: ")
                     + FormeNombre(m_nbBits) + LibelleBits(m_nbBits);

@@ -6,8 +6,13 @@ const TableNomsAccessibles &TableAccessiblesEchantillonnage()
 {
     static const TableNomsAccessibles table = {
         {QStringLiteral("ImageGraphe"), QStringLiteral("Graphes de l'échantillonnage"),
-         QStringLiteral("De haut en bas : les échantillons en fonction du temps, leur spectre d'amplitude "
-                        "jusqu'à fe/2, et l'écart entre les échantillons et la sinusoïde ajustée, en LSB")},
+         QStringLiteral("De haut en bas : les échantillons en fonction du temps, sur la durée écrite au-dessus, "
+                        "leur spectre d'amplitude jusqu'à fe/2, et l'écart entre les échantillons et la sinusoïde "
+                        "ajustée, en LSB")},
+        {QStringLiteral("BoutonZoomAvant"), QStringLiteral("Durée affichée plus courte"),
+         QStringLiteral("Moins d'échantillons sur le graphe du temps (touche +)")},
+        {QStringLiteral("BoutonZoomArriere"), QStringLiteral("Durée affichée plus longue"),
+         QStringLiteral("Plus d'échantillons sur le graphe du temps (touche -)")},
         {QStringLiteral("TextTitre"), QStringLiteral("Titre du tracé"), {}},
         {QStringLiteral("TextPort"), QStringLiteral("Ligne d'état"),
          QStringLiteral("Port, fréquence d'échantillonnage, nombre d'échantillons, résolution et mesures en "

@@ -50,6 +50,7 @@ void FenetreEchantillonnage::RepartirDeZero()
 {
     NouveauReleve();
     m_analyse.reset();
+    m_etendueChoisie.reset();
     if (!m_enCours)
         ActiverSauvegarde(false);
     Dessiner();

@@ -2,6 +2,7 @@
 #include "core/mesure/echantillonnage.h"
 #include "core/mesure/releve_echantillons.h"
 
+#include <QLocale>
 #include <QTest>
 #include <algorithm>
 #include <cmath>
@@ -132,6 +133,7 @@ void NoterLots(Cadence &cadence, std::mt19937 &generateur, std::int64_t debut, s
 
 using Echantillons = std::vector<double>;
 Q_DECLARE_METATYPE(Echantillons)
+Q_DECLARE_METATYPE(std::optional<Pic>)
 
 class TestEchantillonnage : public QObject {
     Q_OBJECT
@@ -174,6 +176,16 @@ private slots:
     void decibelsVolt();
     void spectreEnDecibelsVolt_data();
     void spectreEnDecibelsVolt();
+    void decibelsVoltContinu_data();
+    void decibelsVoltContinu();
+    void etendueParDefaut_data();
+    void etendueParDefaut();
+    void etendueSansPeriodeLisible_data();
+    void etendueSansPeriodeLisible();
+    void etendueZoom_data();
+    void etendueZoom();
+    void texteEtendue_data();
+    void texteEtendue();
 };
 
 void TestEchantillonnage::sinusSurUnRang_data()
@@ -779,6 +791,159 @@ void TestEchantillonnage::spectreEnDecibelsVolt()
     QVERIFY(pic);
     const double decibels = DecibelsVolt(pic->amplitude);
     QVERIFY2(std::abs(decibels) <= tolerance, qPrintable(QString::number(decibels, 'f', 6)));
+}
+
+// A constant's rms value is itself: 1 V reads 0 dBV, where a sine needs
+// 1.414 V peak.
+void TestEchantillonnage::decibelsVoltContinu_data()
+{
+    QTest::addColumn<double>("tension");
+    QTest::addColumn<double>("decibels");
+    QTest::newRow("0") << 0.0 << PlancherDecibels;
+    QTest::newRow("1 V") << 1.0 << 0.0;
+    QTest::newRow("-1 V") << -1.0 << 0.0;
+    QTest::newRow("2,5 V, la moyenne du signal conseille") << 2.5 << 7.9588;
+    QTest::newRow("5 V") << 5.0 << 13.9794;
+    QTest::newRow("sous le plancher") << 1e-6 << PlancherDecibels;
+}
+
+void TestEchantillonnage::decibelsVoltContinu()
+{
+    QFETCH(double, tension);
+    QFETCH(double, decibels);
+    const double lus = DecibelsVoltContinu(tension);
+    QVERIFY2(std::abs(lus - decibels) <= 1e-4, qPrintable(QString::number(lus, 'f', 6)));
+}
+
+namespace {
+
+// The box's stream of a full-scale sine, 960 readings a second, every pas-th
+// reading kept as the window keeps them.
+std::vector<int> LecturesDuBoitier(double frequence, int pas, std::size_t taille)
+{
+    ReleveEchantillons releve(taille, pas);
+    for (int rang = 0; !releve.Complet(); ++rang)
+        releve.Lire(static_cast<int>(std::lround(127.5 * (1 + std::sin(2 * Pi * frequence * rang / Fe)))));
+    return releve.Lectures();
+}
+
+} // namespace
+
+// From the record's own main peak, as the window reads it: a few periods of
+// the frequency the samples show, aliased or not.
+void TestEchantillonnage::etendueParDefaut_data()
+{
+    QTest::addColumn<double>("frequence");
+    QTest::addColumn<int>("pas");
+    QTest::addColumn<int>("taille");
+    QTest::addColumn<double>("apparente");
+    QTest::newRow("47,3 Hz, toutes les lectures") << 47.3 << 1 << 1024 << 47.3;
+    QTest::newRow("200 Hz, une lecture sur 4") << 200.0 << 4 << 1024 << 40.0;
+    QTest::newRow("200 Hz, une lecture sur 4, 256") << 200.0 << 4 << 256 << 40.0;
+    QTest::newRow("470 Hz, pres de fe/2") << 470.0 << 1 << 1024 << 470.0;
+    QTest::newRow("900 Hz, replie a 60 Hz") << 900.0 << 1 << 256 << 60.0;
+    QTest::newRow("47,3 Hz, 4096") << 47.3 << 1 << 4096 << 47.3;
+    QTest::newRow("5 Hz, une lecture sur 8") << 5.0 << 8 << 1024 << 5.0;
+}
+
+void TestEchantillonnage::etendueParDefaut()
+{
+    QFETCH(double, frequence);
+    QFETCH(int, pas);
+    QFETCH(int, taille);
+    QFETCH(double, apparente);
+    const double fe = Fe / pas;
+    const AnalyseEchantillons analyse = Analyser(LecturesDuBoitier(frequence, pas, taille), fe, 8);
+    QVERIFY(analyse.pic);
+    QVERIFY2(std::abs(analyse.pic->frequence - apparente) <= fe / taille,
+             qPrintable(QString::number(analyse.pic->frequence)));
+    const std::size_t etendue = EtendueParDefaut(analyse.pic, fe, static_cast<std::size_t>(taille));
+    const double periodes = static_cast<double>(etendue) * apparente / fe;
+    QVERIFY2(periodes >= 2 && periodes <= 10,
+             qPrintable(QStringLiteral("%1 samples, %2 periods").arg(etendue).arg(periodes)));
+    QVERIFY(etendue >= EtendueMin && etendue <= static_cast<std::size_t>(taille));
+}
+
+// No peak: the first hundred samples, or the whole of a shorter record; a
+// peak too slow for two periods in the record: the whole record.
+void TestEchantillonnage::etendueSansPeriodeLisible_data()
+{
+    QTest::addColumn<std::optional<Pic>>("pic");
+    QTest::addColumn<int>("taille");
+    QTest::addColumn<int>("etendue");
+    QTest::newRow("sans pic") << std::optional<Pic>() << 1024 << 100;
+    QTest::newRow("sans pic, 64 echantillons") << std::optional<Pic>() << 64 << 64;
+    QTest::newRow("pic a 0 Hz") << std::optional<Pic>(Pic{0, 1}) << 1024 << 100;
+    QTest::newRow("0,5 Hz, un peu plus d'une periode") << std::optional<Pic>(Pic{0.5, 1}) << 1024 << 1024;
+    QTest::newRow("fe/2") << std::optional<Pic>(Pic{Fe / 2, 1}) << 1024 << static_cast<int>(EtendueMin);
+    QTest::newRow("fe/2, 4 echantillons") << std::optional<Pic>(Pic{Fe / 2, 1}) << 4 << 4;
+}
+
+void TestEchantillonnage::etendueSansPeriodeLisible()
+{
+    QFETCH(std::optional<Pic>, pic);
+    QFETCH(int, taille);
+    QFETCH(int, etendue);
+    QCOMPARE(EtendueParDefaut(pic, Fe, static_cast<std::size_t>(taille)), static_cast<std::size_t>(etendue));
+}
+
+// Each step changes the span until it meets a bound, where it stays: a few
+// samples, or the whole record.
+void TestEchantillonnage::etendueZoom_data()
+{
+    QTest::addColumn<int>("taille");
+    QTest::addColumn<int>("depart");
+    QTest::newRow("256, de 82") << 256 << 82;
+    QTest::newRow("1024, de 100") << 1024 << 100;
+    QTest::newRow("4096, de 24") << 4096 << 24;
+    QTest::newRow("1024, du tout") << 1024 << 1024;
+    QTest::newRow("1024, du minimum") << 1024 << static_cast<int>(EtendueMin);
+}
+
+void TestEchantillonnage::etendueZoom()
+{
+    QFETCH(int, taille);
+    QFETCH(int, depart);
+    const auto nombre = static_cast<std::size_t>(taille);
+    const auto dansLesBornes = [&](std::size_t etendue) { return etendue >= EtendueMin && etendue <= nombre; };
+    std::size_t etendue = static_cast<std::size_t>(depart);
+    for (int pas = 0; etendue < nombre; ++pas) {
+        const std::size_t suivante = EtendueElargie(etendue, nombre);
+        QVERIFY2(suivante > etendue && dansLesBornes(suivante), qPrintable(QString::number(suivante)));
+        QVERIFY(pas < 20);
+        etendue = suivante;
+    }
+    QCOMPARE(EtendueElargie(etendue, nombre), nombre);
+    for (int pas = 0; etendue > EtendueMin; ++pas) {
+        const std::size_t suivante = EtendueResserree(etendue, nombre);
+        QVERIFY2(suivante < etendue && dansLesBornes(suivante), qPrintable(QString::number(suivante)));
+        QVERIFY(pas < 20);
+        etendue = suivante;
+    }
+    QCOMPARE(EtendueResserree(etendue, nombre), EtendueMin);
+}
+
+void TestEchantillonnage::texteEtendue_data()
+{
+    QTest::addColumn<double>("debut");
+    QTest::addColumn<double>("fin");
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("texte");
+    const QLocale francais(QLocale::French, QLocale::France);
+    QTest::newRow("82 echantillons a 960 Hz") << 0.0 << 82 / Fe << francais << QStringLiteral("0 – 85,4 ms");
+    QTest::newRow("24 echantillons a 240 Hz, C") << 0.0 << 0.1 << QLocale::c() << QStringLiteral("0 – 100.0 ms");
+    QTest::newRow("1024 echantillons a 960 Hz") << 0.0 << 1024 / Fe << francais << QStringLiteral("0 – 1,067 s");
+    QTest::newRow("en cours") << 0.5 << 0.6 << francais << QStringLiteral("500,0 – 600,0 ms");
+    QTest::newRow("au-dela d'une seconde") << 0.9 << 1.2 << francais << QStringLiteral("0,900 – 1,200 s");
+}
+
+void TestEchantillonnage::texteEtendue()
+{
+    QFETCH(double, debut);
+    QFETCH(double, fin);
+    QFETCH(QLocale, locale);
+    QFETCH(QString, texte);
+    QCOMPARE(TexteEtendue(debut, fin, locale), texte);
 }
 
 QTEST_APPLESS_MAIN(TestEchantillonnage)

@@ -1,4 +1,6 @@
 #include "core/etat/etat_commun.h"
+#include "core/graphe/axes_graphe.h"
+#include "core/graphe/graphe_svg.h"
 #include "core/graphe/impression.h"
 #include "core/graphe/surface_graphe.h"
 #include "core/kestal/reception.h"
@@ -16,6 +18,7 @@
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
@@ -25,6 +28,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -130,6 +134,44 @@ std::optional<std::size_t> Glissement(const std::vector<double> &ancien, const s
     return std::nullopt;
 }
 
+// A reading of a full-scale sine as the box streams it, 960 a second.
+int CodeSinus(double frequence, std::int64_t rang)
+{
+    return static_cast<int>(std::lround(127.5 * (1 + std::sin(2 * M_PI * frequence * rang / LecturesParSeconde))));
+}
+
+// A record of the sine, each reading at its own time on the line, the
+// stream going on from the previous record's; no more readings than the
+// longest record at the slowest rate takes.
+bool RelireSinus(double frequence)
+{
+    static std::int64_t rang = 0;
+    F().BoutonMesure->click();
+    for (const std::int64_t fin = rang + 4096 * 32; F().MesureEnCours() && rang < fin; ++rang)
+        F().LectureRecue(CodeSinus(frequence, rang), std::llround(rang * 1e9 / LecturesParSeconde));
+    return !F().MesureEnCours() && F().Analyse();
+}
+
+// The longest run of red pixels down a column of the graphs' left tenth,
+// where the vertical axes stand: the mean's bar, the only tall line there.
+int TraitRougeAGauche(const QImage &image)
+{
+    int plusLong = 0;
+    for (int x = 0; x < image.width() / 10; ++x) {
+        int suite = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            suite = (image.pixel(x, y) & 0xffffff) == 0xff0000 ? suite + 1 : 0;
+            plusLong = std::max(plusLong, suite);
+        }
+    }
+    return plusLong;
+}
+
+QString TexteSvg(const SourceGraphe &source)
+{
+    return QString::fromUtf8(SvgGraphe(source));
+}
+
 QStringList LignesPressePapiers()
 {
     return QApplication::clipboard()->text().split(u'\n', Qt::SkipEmptyParts);
@@ -175,6 +217,11 @@ private slots:
     void enregistrements_data();
     void enregistrements();
     void impressionSousUnTitre();
+    void tientSurUnProjecteur();
+    void etendueDesEchantillons_data();
+    void etendueDesEchantillons();
+    void zoomDesEchantillons();
+    void spectreMoyenneEtMarques();
 
 private:
     PseudoTerminal m_sansBoitier;
@@ -539,6 +586,7 @@ void TestEchantillonnageFenetre::feSupposeeOuMesuree_data()
     QTest::newRow("lectures au même instant")
         << qint64(0) << "960,0 Hz (non mesurée)" << "fe:  960 Hz (non mesurée)";
     QTest::newRow("une lecture toutes les 2 ms") << qint64(2000000) << "500,0 Hz" << "fe:  500 Hz    N:";
+    QTest::newRow("959,9 lectures par seconde") << qint64(1041775) << "959,9 Hz" << "fe:  959,9 Hz    N:";
 }
 
 void TestEchantillonnageFenetre::feSupposeeOuMesuree()
@@ -776,6 +824,186 @@ void TestEchantillonnageFenetre::impressionSousUnTitre()
     QVERIFY(!texte.contains(QStringLiteral("Port: Com1")));
     QVERIFY(f.TextTitre->isHidden());
     QVERIFY(!f.FrameImpression->isHidden());
+}
+
+// At 100 %, under a title bar and borders of up to 35 px, the window fits
+// in 690 rows: its client area, menu bar included, at most 655 px. Every
+// caption and box whole inside it, apart from the others, and wide enough
+// for what it writes.
+void TestEchantillonnageFenetre::tientSurUnProjecteur()
+{
+    const TemoinMessages messages;
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    FenetreEchantillonnage &f = F();
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    QVERIFY2(f.height() <= 655, qPrintable(QString::number(f.height())));
+    QVERIFY2(f.width() <= 1000, qPrintable(QString::number(f.width())));
+    // Readings all at one instant: fe is said not to be measured, the
+    // longest text a box writes.
+    f.BoutonMesure->click();
+    for (int rang = 0; f.MesureEnCours() && rang < 2000; ++rang)
+        f.LectureRecue(CodeSinus(47.3, rang), 0);
+    QVERIFY(f.Analyse());
+    QVERIFY(f.TextFe->text().contains(QStringLiteral("non mesurée")));
+    f.TextFrequenceSignal->setText(QStringLiteral("1234,5"));
+
+    QList<QWidget *> figures;
+    for (QWidget *figure : f.CadreFigures->findChildren<QWidget *>())
+        if (qobject_cast<QLabel *>(figure) || qobject_cast<QLineEdit *>(figure))
+            figures << figure;
+    QCOMPARE(figures.size(), 22);
+    const auto rectangle = [&f](const QWidget *w) { return QRect(w->mapTo(&f, QPoint()), w->size()); };
+    for (const QWidget *figure : figures) {
+        const QString nom = figure->objectName();
+        QVERIFY2(f.rect().contains(rectangle(figure)), qPrintable(nom));
+        for (const QWidget *autre : figures)
+            QVERIFY2(autre == figure || !rectangle(autre).intersects(rectangle(figure)),
+                     qPrintable(nom + QStringLiteral(" over ") + autre->objectName()));
+        const auto *boite = qobject_cast<const QLineEdit *>(figure);
+        const auto *legende = qobject_cast<const QLabel *>(figure);
+        const QString texte = boite ? boite->text() : legende->text();
+        QVERIFY2(figure->fontMetrics().horizontalAdvance(texte) <= figure->width() - (boite ? 6 : 0),
+                 qPrintable(nom + QStringLiteral(": ") + texte));
+    }
+}
+
+// The samples' graph spans a few periods of what the samples show, aliased
+// or not: "Lignes" then joins them into the apparent sine, crossing its
+// middle twice a period. The span is written over the graph.
+void TestEchantillonnageFenetre::etendueDesEchantillons_data()
+{
+    QTest::addColumn<double>("frequence");
+    QTest::addColumn<int>("pas");
+    QTest::addColumn<double>("apparente");
+    QTest::newRow("47,3 Hz") << 47.3 << 1 << 47.3;
+    QTest::newRow("200 Hz, une lecture sur 4") << 200.0 << 4 << 40.0;
+}
+
+void TestEchantillonnageFenetre::etendueDesEchantillons()
+{
+    QFETCH(double, frequence);
+    QFETCH(int, pas);
+    QFETCH(double, apparente);
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    FenetreEchantillonnage &f = F();
+    ItemPas(pas)->trigger();
+    f.Lignes->trigger();
+    QVERIFY(RelireSinus(frequence));
+    const double fe = f.Analyse()->fe;
+    QVERIFY(f.Analyse()->pic);
+    QVERIFY(std::abs(f.Analyse()->pic->frequence - apparente) <= fe / 1024);
+
+    QCOMPARE(f.DebutMontre(), std::size_t(0));
+    const std::size_t etendue = f.EtendueMontree();
+    const double periodes = static_cast<double>(etendue) * apparente / fe;
+    QVERIFY2(periodes >= 2 && periodes <= 10, qPrintable(QString::number(periodes)));
+    const std::vector<double> echantillons = f.EchantillonsMontres();
+    QVERIFY(echantillons.size() >= etendue);
+    int passages = 0;
+    for (std::size_t i = 1; i < etendue; ++i)
+        passages += (echantillons[i - 1] > 2.5) != (echantillons[i] > 2.5);
+    QVERIFY2(std::abs(passages - 2 * periodes) <= 2, qPrintable(QStringLiteral("%1 crossings").arg(passages)));
+
+    const QString svg = TexteSvg(f.Graphique());
+    const QString texteEtendue = TexteEtendue(0, static_cast<double>(etendue) / fe);
+    QVERIFY2(svg.contains(texteEtendue), qPrintable(texteEtendue));
+    QVERIFY(svg.contains(QStringLiteral("t (ms)")));
+}
+
+// Each way of zooming moves the span a step: the buttons, the menu, the
+// keys + and -, the wheel over the samples but not elsewhere. A new record
+// starts from its own default.
+void TestEchantillonnageFenetre::zoomDesEchantillons()
+{
+    // The box of an earlier test gone, its message may take the focus for a
+    // while: it is not this test's.
+    const TemoinMessages messages;
+    FenetreEchantillonnage &f = F();
+    f.show();
+    const auto active = [&f] {
+        f.activateWindow();
+        return QApplication::activeWindow() == &f;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(active(), 10000);
+    QVERIFY(RelireSinus(47.3));
+    const std::size_t parDefaut = f.EtendueMontree();
+    const auto molette = [&f](int y, int crans) {
+        const QPointF ou(f.ImageGraphe->width() / 2.0, y);
+        QWheelEvent evenement(ou, f.ImageGraphe->mapToGlobal(ou), QPoint(), QPoint(0, 120 * crans), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(f.ImageGraphe, &evenement);
+    };
+    // Just under the buttons, over the samples' graph.
+    const int surLesEchantillons = f.BoutonZoomAvant->geometry().bottom() + 30;
+    struct Geste {
+        const char *nom;
+        std::function<void()> faire;
+        bool plusLongue;
+    };
+    const std::vector<Geste> gestes{
+        {"bouton -", [&f] { f.BoutonZoomArriere->click(); }, true},
+        {"bouton +", [&f] { f.BoutonZoomAvant->click(); }, false},
+        {"menu", [&f] { f.ZoomArriere->trigger(); }, true},
+        {"touche -", [&f] { QTest::keyClick(&f, Qt::Key_Minus); }, true},
+        {"touche +", [&f] { QTest::keyClick(&f, Qt::Key_Plus); }, false},
+        {"molette en avant", [&] { molette(surLesEchantillons, 1); }, false},
+        {"molette en arriere, deux crans", [&] { molette(surLesEchantillons, -2); }, true},
+    };
+    for (const Geste &geste : gestes) {
+        const std::size_t avant = f.EtendueMontree();
+        std::size_t attendue = avant;
+        for (int cran = 0; cran < (QByteArray(geste.nom).contains("deux") ? 2 : 1); ++cran)
+            attendue = geste.plusLongue ? EtendueElargie(attendue, 1024) : EtendueResserree(attendue, 1024);
+        QVERIFY(attendue != avant);
+        geste.faire();
+        QVERIFY2(f.EtendueMontree() == attendue,
+                 qPrintable(QStringLiteral("%1: %2 for %3").arg(geste.nom).arg(f.EtendueMontree()).arg(attendue)));
+    }
+    const std::size_t zoomee = f.EtendueMontree();
+    QVERIFY(TexteSvg(f.Graphique()).contains(TexteEtendue(0, static_cast<double>(zoomee) / f.Analyse()->fe)));
+    molette(f.ImageGraphe->height() / 2, 1);
+    QCOMPARE(f.EtendueMontree(), zoomee);
+
+    QVERIFY(RelireSinus(47.3));
+    QCOMPARE(f.EtendueMontree(), parDefaut);
+}
+
+// The spectrum draws the mean at 0 Hz with its value, labels the apparent
+// frequency's mark, and marks its dB scale every 20 dB.
+void TestEchantillonnageFenetre::spectreMoyenneEtMarques()
+{
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    FenetreEchantillonnage &f = F();
+    ItemPas(4)->trigger();
+    QCOMPARE(TraitRougeAGauche(f.ImageGraphe->Image()), 0);
+    QVERIFY(RelireSinus(200));
+    const double moyenne = f.Analyse()->spectre.amplitudes.at(0);
+    QVERIFY2(std::abs(moyenne - 2.5) < 0.05, qPrintable(QString::number(moyenne)));
+    // The scale's top, 2.5 V, is about a hundred pixels up.
+    QVERIFY2(TraitRougeAGauche(f.ImageGraphe->Image()) >= 60,
+             qPrintable(QString::number(TraitRougeAGauche(f.ImageGraphe->Image()))));
+    // The graphs alone, without the figures the picture carries.
+    const auto graphes = [&f] {
+        SourceGraphe source = f.Graphique();
+        source.legende.reset();
+        return TexteSvg(source);
+    };
+    const QString apparente = TexteHertz(FrequenceApparente(200, f.Analyse()->fe));
+    QVERIFY(apparente.startsWith(QStringLiteral("40,0")));
+    QVERIFY(graphes().contains(TexteTension(moyenne)));
+    QVERIFY(!graphes().contains(apparente));
+    f.TextFrequenceSignal->setText(QStringLiteral("200"));
+    QVERIFY2(graphes().contains(apparente), qPrintable(apparente));
+
+    f.EchelleDb->trigger();
+    const QString enDecibels = graphes();
+    QVERIFY(enDecibels.contains(TexteTension(moyenne)));
+    QVERIFY(enDecibels.contains(QStringLiteral("A (dBV)")));
+    for (int marque = -100; marque <= 0; marque += 20)
+        QVERIFY2(enDecibels.contains(QStringLiteral(">%1<").arg(TexteGraduation(marque, 20, QLocale()))),
+                 qPrintable(QString::number(marque)));
+    QVERIFY(!enDecibels.contains(QStringLiteral(">%1<").arg(TexteGraduation(-50, 10, QLocale()))));
 }
 
 QTEST_MAIN(TestEchantillonnageFenetre)

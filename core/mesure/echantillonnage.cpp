@@ -244,6 +244,44 @@ double DecibelsVolt(double amplitude)
     return std::max(PlancherDecibels, 20 * std::log10(amplitude / std::sqrt(2.0)));
 }
 
+double DecibelsVoltContinu(double tension)
+{
+    return DecibelsVolt(std::abs(tension) * std::sqrt(2.0));
+}
+
+namespace {
+
+// Periods of the main peak the samples' graph shows at first: the shape of
+// a sine, and at the highest frequencies still a few samples a period.
+constexpr double PeriodesMontrees = 4;
+
+std::size_t DansLeReleve(std::size_t etendue, std::size_t nombre)
+{
+    return std::clamp(etendue, std::min(EtendueMin, nombre), nombre);
+}
+
+} // namespace
+
+std::size_t EtendueParDefaut(const std::optional<Pic> &pic, double fe, std::size_t nombre)
+{
+    if (!pic || !(pic->frequence > 0) || !(fe > 0))
+        return DansLeReleve(EtendueSansPic, nombre);
+    const double echantillons = std::ceil(PeriodesMontrees * fe / pic->frequence);
+    if (!(echantillons < static_cast<double>(nombre)))
+        return nombre;
+    return DansLeReleve(static_cast<std::size_t>(echantillons), nombre);
+}
+
+std::size_t EtendueElargie(std::size_t etendue, std::size_t nombre)
+{
+    return DansLeReleve(etendue * 2, nombre);
+}
+
+std::size_t EtendueResserree(std::size_t etendue, std::size_t nombre)
+{
+    return DansLeReleve(etendue / 2, nombre);
+}
+
 void Cadence::Noter(std::int64_t nombreLectures, std::int64_t instantNs)
 {
     m_lots.push_back({nombreLectures, instantNs});

@@ -77,7 +77,21 @@ double FrequenceApparente(double f, double fe);
 // to 1 V rms: 20 log₁₀(amplitude / √2 / 1 V), with a floor for zero. A 1 V rms
 // sine, 1.414 V peak, reads 0 dBV.
 double DecibelsVolt(double amplitude);
+// The level of a constant voltage, the spectrum's bin 0, in dBV: its rms
+// value is itself.
+double DecibelsVoltContinu(double tension);
 constexpr double PlancherDecibels = -100;
+
+// The span of the samples' graph, a count of samples from the first. By
+// default a few periods of the main peak, so that a sine reads as one and
+// its samples do not crowd into a moiré; the first hundred samples when
+// there is no peak. Each step wider or narrower doubles or halves it, never
+// below a few samples nor beyond the record.
+constexpr std::size_t EtendueMin = 10;
+constexpr std::size_t EtendueSansPic = 100;
+std::size_t EtendueParDefaut(const std::optional<Pic> &pic, double fe, std::size_t nombre);
+std::size_t EtendueElargie(std::size_t etendue, std::size_t nombre);
+std::size_t EtendueResserree(std::size_t etendue, std::size_t nombre);
 
 // The rate of a stream of readings measured on a monotonic clock, from
 // notes of how many readings had arrived by an instant. A note can be late

@@ -98,3 +98,21 @@ QString TextePic(std::optional<Pic> pic, const QLocale &locale)
         return SansFigure;
     return TexteHertz(pic->frequence, locale) + QStringLiteral(" ; ") + TexteTension(pic->amplitude, locale);
 }
+
+UniteTemps UniteDuree(double secondes)
+{
+    if (std::abs(secondes) < 1)
+        return {1000, QStringLiteral("ms")};
+    return {1, QStringLiteral("s")};
+}
+
+// To the tenth of a millisecond, or the millisecond once in seconds.
+QString TexteEtendue(double debut, double fin, const QLocale &locale)
+{
+    const UniteTemps unite = UniteDuree(fin);
+    const int decimales = unite.parSeconde == 1 ? 3 : 1;
+    const auto texte = [&](double secondes) {
+        return secondes == 0 ? QStringLiteral("0") : locale.toString(secondes * unite.parSeconde, 'f', decimales);
+    };
+    return texte(debut) + QStringLiteral(" – ") + texte(fin) + u' ' + unite.symbole;
+}

@@ -68,3 +68,12 @@ QString TexteTension(std::optional<double> volts, const QLocale &locale = QLocal
 QString TexteDecibels(std::optional<double> decibels, const QLocale &locale = QLocale());
 QString TexteBitsEffectifs(std::optional<double> bits, const QLocale &locale = QLocale());
 QString TextePic(std::optional<Pic> pic, const QLocale &locale = QLocale());
+
+// A time axis in the unit that reads best: milliseconds below a second.
+struct UniteTemps {
+    double parSeconde;
+    QString symbole;
+};
+UniteTemps UniteDuree(double secondes);
+// The span of a time axis, "0 – 84,4 ms", in the unit its end reads best in.
+QString TexteEtendue(double debut, double fin, const QLocale &locale = QLocale());
