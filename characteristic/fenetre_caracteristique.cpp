@@ -82,7 +82,7 @@ double FenetreCaracteristique::Y(double lecture)
 
 FenetreCaracteristique::FenetreCaracteristique()
 {
-    ZoneCliente = CreerZoneCliente(*this, QStringLiteral("Caractéristique de transfert"), LargeurZone,
+    ZoneCliente = CreerZoneDefilante(*this, QStringLiteral("Caractéristique de transfert"), LargeurZone,
                                    HauteurZone);
 
     CreerMenus();

@@ -56,7 +56,7 @@ QString TextePas(int pas, double lecturesParSeconde)
 
 FenetreEchantillonnage::FenetreEchantillonnage()
 {
-    ZoneCliente = CreerZoneCliente(*this, QStringLiteral("Échantillonnage et spectre"), LargeurZone, HauteurZone);
+    ZoneCliente = CreerZoneDefilante(*this, QStringLiteral("Échantillonnage et spectre"), LargeurZone, HauteurZone);
 
     CreerMenus();
     CreerGraphe();

@@ -58,7 +58,8 @@ Fenetre Charger(const QString &nom)
 bool PieceDeQt(const QWidget *controle)
 {
     for (const QWidget *w = controle; w; w = w->parentWidget()) {
-        if (w->objectName().startsWith(u"qt_"))
+        // A scroll area's view holds the window's own controls.
+        if (w->objectName().startsWith(u"qt_") && w->objectName() != u"qt_scrollarea_viewport")
             return true;
     }
     return false;

@@ -135,7 +135,8 @@ void TestCaracteristique::tientALEcran()
     FenetreCaracteristique &f = Fenetre();
     f.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f));
-    QVERIFY2(f.height() + CadreUsuel <= 690, qPrintable(QString::number(f.height())));
+    // Its whole size, where the screen has room for it.
+    QVERIFY2(f.maximumHeight() + CadreUsuel <= 690, qPrintable(QString::number(f.maximumHeight())));
 
     const QRect cadre(f.CadreFigures->mapTo(f.ZoneCliente, QPoint()), f.CadreFigures->size());
     QVERIFY(f.ZoneCliente->rect().contains(cadre));

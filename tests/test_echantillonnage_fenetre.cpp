@@ -837,8 +837,10 @@ void TestEchantillonnageFenetre::tientSurUnProjecteur()
     FenetreEchantillonnage &f = F();
     f.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f));
-    QVERIFY2(f.height() <= 655, qPrintable(QString::number(f.height())));
-    QVERIFY2(f.width() <= 1000, qPrintable(QString::number(f.width())));
+    // Its whole size, where the screen has room for it.
+    const QSize entiere = f.maximumSize();
+    QVERIFY2(entiere.height() <= 655, qPrintable(QString::number(entiere.height())));
+    QVERIFY2(entiere.width() <= 1000, qPrintable(QString::number(entiere.width())));
     // Readings all at one instant: fe is said not to be measured, the
     // longest text a box writes.
     f.BoutonMesure->click();
@@ -853,10 +855,10 @@ void TestEchantillonnageFenetre::tientSurUnProjecteur()
         if (qobject_cast<QLabel *>(figure) || qobject_cast<QLineEdit *>(figure))
             figures << figure;
     QCOMPARE(figures.size(), 22);
-    const auto rectangle = [&f](const QWidget *w) { return QRect(w->mapTo(&f, QPoint()), w->size()); };
+    const auto rectangle = [&f](const QWidget *w) { return QRect(w->mapTo(f.ZoneCliente, QPoint()), w->size()); };
     for (const QWidget *figure : figures) {
         const QString nom = figure->objectName();
-        QVERIFY2(f.rect().contains(rectangle(figure)), qPrintable(nom));
+        QVERIFY2(f.ZoneCliente->rect().contains(rectangle(figure)), qPrintable(nom));
         for (const QWidget *autre : figures)
             QVERIFY2(autre == figure || !rectangle(autre).intersects(rectangle(figure)),
                      qPrintable(nom + QStringLiteral(" over ") + autre->objectName()));

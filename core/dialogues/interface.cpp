@@ -3,6 +3,7 @@
 #include "core/dialogues/twips.h"
 
 #include <QGuiApplication>
+#include <QLayout>
 #include <QScreen>
 #include <array>
 
@@ -45,15 +46,22 @@ void CentrerFenetre(QWidget &fenetre)
     const QScreen *ecran = fenetre.screen() ? fenetre.screen() : QGuiApplication::primaryScreen();
     if (!ecran)
         return;
+    // The layout's limits and size, which a window not yet shown has not had.
+    if (fenetre.layout())
+        fenetre.layout()->activate();
     // Before it is first shown a window has no frame yet: the usual one is
     // allowed for, so that its title bar does not open off the screen.
     QSize cadre = fenetre.frameGeometry().size() - fenetre.size();
     if (cadre.isNull())
         cadre = CadreHabituel;
-    // A window that can be resized is made to fit the area, down to its
-    // smallest size.
+    // A window that can be resized opens at the size its layout asks, or
+    // the one it was given, made to fit the area down to its smallest size.
     const QSize place = ecran->availableGeometry().size() - cadre;
-    if (fenetre.minimumSize() != fenetre.maximumSize() && fenetre.size().boundedTo(place) != fenetre.size())
-        fenetre.resize(fenetre.size().boundedTo(place));
+    if (fenetre.minimumSize() != fenetre.maximumSize()) {
+        const QSize voulue = fenetre.testAttribute(Qt::WA_Resized) ? fenetre.size() : fenetre.sizeHint();
+        const QSize taille = voulue.boundedTo(place).expandedTo(fenetre.minimumSize());
+        if (taille != fenetre.size())
+            fenetre.resize(taille);
+    }
     fenetre.move(PositionVisible(fenetre.size() + cadre, ecran->geometry(), ecran->availableGeometry()));
 }

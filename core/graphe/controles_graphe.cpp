@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QProxyStyle>
 #include <QStyle>
 #include <QStyleOption>
@@ -99,17 +100,52 @@ std::optional<TitreGraphe> TitreDuGraphe(const QLineEdit &titre, const QWidget &
     return TexteSurGraphe(titre, titre.text(), graphe);
 }
 
-QWidget *CreerZoneCliente(QWidget &fenetre, const QString &titre, int largeurTwips, int hauteurTwips)
+namespace {
+
+QVBoxLayout *DispositionFenetre(QWidget &fenetre, const QString &titre)
 {
     fenetre.setWindowTitle(titre);
     fenetre.setWindowIcon(QIcon(QStringLiteral(":/images/icone.png")));
     auto *disposition = new QVBoxLayout(&fenetre);
     disposition->setContentsMargins(0, 0, 0, 0);
     disposition->setSpacing(0);
+    return disposition;
+}
+
+// Asks for the whole zone it scrolls, so that the window opens at the size
+// that shows it all with no bar, where the screen has room for it.
+class DefilementZone : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    QSize sizeHint() const override { return widget()->size(); }
+};
+
+} // namespace
+
+QWidget *CreerZoneCliente(QWidget &fenetre, const QString &titre, int largeurTwips, int hauteurTwips)
+{
+    QVBoxLayout *disposition = DispositionFenetre(fenetre, titre);
     disposition->setSizeConstraint(QLayout::SetFixedSize);
     auto *zone = new QWidget(&fenetre);
     zone->setFixedSize(TailleTwips(largeurTwips, hauteurTwips));
     disposition->addWidget(zone);
+    return zone;
+}
+
+QWidget *CreerZoneDefilante(QWidget &fenetre, const QString &titre, int largeurTwips, int hauteurTwips)
+{
+    QVBoxLayout *disposition = DispositionFenetre(fenetre, titre);
+    disposition->setSizeConstraint(QLayout::SetMinAndMaxSize);
+    auto *defilement = new DefilementZone(&fenetre);
+    defilement->setObjectName(QStringLiteral("DefilementZone"));
+    defilement->setFrameShape(QFrame::NoFrame);
+    // Tab goes from control to control, each scrolled into view.
+    defilement->setFocusPolicy(Qt::NoFocus);
+    auto *zone = new QWidget;
+    zone->setFixedSize(TailleTwips(largeurTwips, hauteurTwips));
+    defilement->setWidget(zone);
+    defilement->setMaximumSize(zone->size());
+    disposition->addWidget(defilement);
     return zone;
 }
 

@@ -36,6 +36,10 @@ TitreGraphe TexteSurGraphe(const QWidget &zone, const QString &texte, const QWid
 // The frame of a graph window: its title and icon, and the client zone of
 // the given size in twips, the window held at that size under its menu bar.
 QWidget *CreerZoneCliente(QWidget &fenetre, const QString &titre, int largeurTwips, int hauteurTwips);
+// The same for a window that may be made smaller than its zone (a projector
+// at a large scale): the zone then scrolls, and the window opens at its
+// whole size wherever the screen has room for it.
+QWidget *CreerZoneDefilante(QWidget &fenetre, const QString &titre, int largeurTwips, int hauteurTwips);
 
 // A figure under a graph: its caption "Label<nom>" above its read-only box
 // "Text<nom>", at (x, y) in the frame and of the given width, in twips.

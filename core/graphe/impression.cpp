@@ -9,6 +9,7 @@
 #include <QPicture>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QScrollArea>
 #include <QWidget>
 
 namespace {
@@ -39,6 +40,14 @@ void ChoisirImprimante(QPrinter &imprimante, const QPrinterInfo &parDefaut)
     }
 }
 
+// A window that scrolls its client zone is printed whole, whatever part
+// of it is in view.
+QWidget &WidgetImprime(QWidget &fenetre)
+{
+    const auto *defilement = fenetre.findChild<QScrollArea *>(QString(), Qt::FindDirectChildrenOnly);
+    return defilement && defilement->widget() ? *defilement->widget() : fenetre;
+}
+
 // The window is first recorded as drawing operations: drawn straight onto a
 // printer, Qt would render it into a screen-sized pixmap and blow that up to
 // the page. Played back, the record gives the page vector lines and real text
@@ -47,7 +56,7 @@ void Dessiner(QWidget &fenetre, const QRect &zone, QPrinter &imprimante, QPainte
 {
     QPicture vue;
     QPainter enregistreur(&vue);
-    fenetre.render(&enregistreur, QPoint(), QRegion(zone));
+    WidgetImprime(fenetre).render(&enregistreur, QPoint(), QRegion(zone));
     enregistreur.end();
     const QSizeF page = imprimante.pageRect(QPrinter::DevicePixel).size();
     const double echelle = EchelleSurPage(page, zone.size());
@@ -68,6 +77,8 @@ QRect ZoneImprimee(QWidget &fenetre)
 {
     if (fenetre.layout())
         fenetre.layout()->activate();
+    if (QWidget &imprime = WidgetImprime(fenetre); &imprime != &fenetre)
+        return imprime.rect();
     QRect zone = fenetre.rect();
     const auto *barre = fenetre.findChild<QMenuBar *>(QString(), Qt::FindDirectChildrenOnly);
     if (barre && !barre->isHidden())

@@ -15,7 +15,8 @@ bool ImprimerFenetre(QWidget &fenetre);
 // empty path goes back to the printer.
 void DefinirSortieImpressionPdf(const QString &chemin);
 
-// What the printout shows of the window: inside its frame, less its menu bar.
+// What the printout shows of the window: inside its frame, less its menu bar;
+// the whole client zone where the window scrolls it.
 QRect ZoneImprimee(QWidget &fenetre);
 // How many units of the page one unit of the zone takes when the zone is
 // scaled to fit the page with its proportions kept.
