@@ -4,6 +4,7 @@
 #include "characteristic/fenetre_caracteristique.h"
 #include "core/dialogues/aide.h"
 #include "core/dialogues/annonces_espacees.h"
+#include "core/dialogues/case_opaque.h"
 #include "core/dialogues/fenetre_msg.h"
 #include "core/dialogues/fenetre_unique.h"
 #include "core/dialogues/fenetre_valeur.h"
@@ -217,6 +218,9 @@ FenetreMenu::FenetreMenu()
 
     std::vector<QLineEdit *> entree(TextBitAN.begin(), TextBitAN.end());
     entree.insert(entree.end(), {TextTensionAn, TextDecimAn});
+    // Only the window's background lies under them.
+    for (QLineEdit *boite : entree)
+        RendreCaseOpaque(*boite);
     m_annoncesEntree = std::make_unique<AnnoncesEspacees>(entree);
     m_affichageEntree = std::make_unique<AffichageRythme>(PeriodeAffichage, [this] { AfficherEntree(); });
     connect(&Receptions(), &Reception::OnComm, this, &FenetreMenu::MSComm1_OnComm);

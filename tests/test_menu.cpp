@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 namespace {
@@ -41,6 +42,42 @@ QString Bits(const std::array<QLineEdit *, 8> &boites)
     return texte;
 }
 
+// What the screen holds where a box of the main window stands.
+QImage AEcran(const QWidget &boite)
+{
+    QCoreApplication::processEvents();
+    const QPoint coin = boite.mapTo(&Menu(), QPoint());
+    return Menu()
+        .screen()
+        ->grabWindow(Menu().winId(), coin.x(), coin.y(), boite.width(), boite.height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+// A plain box in the place of the given one, showing the same.
+QImage CommeUneCaseOrdinaire(QLineEdit &boite)
+{
+    QLineEdit ordinaire(boite.parentWidget());
+    ordinaire.setGeometry(boite.geometry());
+    ordinaire.setReadOnly(boite.isReadOnly());
+    ordinaire.setFocusPolicy(boite.focusPolicy());
+    ordinaire.setAlignment(boite.alignment());
+    ordinaire.setFont(boite.font());
+    ordinaire.setText(boite.text());
+    ordinaire.setCursorPosition(boite.cursorPosition());
+    const bool focus = boite.hasFocus();
+    boite.hide();
+    ordinaire.show();
+    if (focus)
+        ordinaire.setFocus();
+    const QImage image = AEcran(ordinaire);
+    ordinaire.hide();
+    boite.show();
+    if (focus)
+        boite.setFocus();
+    return image;
+}
+
 } // namespace
 
 // The main window against a pseudo-terminal standing for the box.
@@ -53,6 +90,8 @@ private slots:
     void reception();
     void reception_plusieursOctetsEnAttente();
     void reception_rafale_chaqueLectureRecueUnSeulAffichage();
+    void entree_commeUneCaseOrdinaire_data();
+    void entree_commeUneCaseOrdinaire();
     void curseurTension_data();
     void curseurTension();
     void curseurTensionRelacheSansBouger_data();
@@ -163,6 +202,45 @@ void TestMenu::reception_rafale_chaqueLectureRecueUnSeulAffichage()
     QTRY_COMPARE(Menu().TextDecimAn->text(), QString::number(attendus.last()));
     QCOMPARE(Bits(Menu().TextBitAN), QString::number(attendus.last(), 2).rightJustified(8, u'0'));
     QVERIFY2(affichages >= 1 && affichages <= 2, qPrintable(QString::number(affichages)));
+}
+
+// The input side is drawn again up to once a frame: on screen, whatever it
+// showed before, each box looks as a plain box with its text would, frame,
+// background and corners, with or without the focus.
+void TestMenu::entree_commeUneCaseOrdinaire_data()
+{
+    QTest::addColumn<QByteArray>("lectures");
+    QTest::addColumn<bool>("focus");
+    QTest::newRow("one reading") << QByteArray("\x64", 1) << false;
+    QTest::newRow("full scale after zero") << QByteArray("\x00\xff", 2) << false;
+    QTest::newRow("zero after full scale") << QByteArray("\xff\x00", 2) << false;
+    QTest::newRow("a long voltage, box focused") << QByteArray("\x00\x80", 2) << true;
+}
+
+void TestMenu::entree_commeUneCaseOrdinaire()
+{
+    QFETCH(QByteArray, lectures);
+    QFETCH(bool, focus);
+    QApplication::setActiveWindow(&Menu());
+    QVERIFY(QTest::qWaitForWindowActive(&Menu()));
+    for (const char lecture : lectures) {
+        QVERIFY(m_boitier.Ecrire(QByteArray(1, lecture)));
+        QTRY_COMPARE(Menu().TextDecimAn->text(), QString::number(static_cast<quint8>(lecture)));
+        // Drawn on screen, not only written.
+        AEcran(*Menu().TextDecimAn);
+    }
+    std::vector<QLineEdit *> entree(Menu().TextBitAN.begin(), Menu().TextBitAN.end());
+    entree.insert(entree.end(), {Menu().TextTensionAn, Menu().TextDecimAn});
+    for (QLineEdit *boite : entree) {
+        if (focus) {
+            boite->setFocus();
+            QTRY_VERIFY(boite->hasFocus());
+        }
+        const QImage vue = AEcran(*boite);
+        QVERIFY(!vue.isNull());
+        QCOMPARE(vue, CommeUneCaseOrdinaire(*boite));
+        boite->clearFocus();
+    }
 }
 
 void TestMenu::curseurTension_data()
