@@ -3,11 +3,13 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPixmapCache>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QStyleOptionFrame>
+
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -32,20 +34,8 @@ public:
             PeindrePanneau(option, peintre, widget, fond);
             return;
         }
-        const qreal ratio = peintre->device()->devicePixelRatio();
-        const QString cle = Cle(*cadre, fond, ratio);
-        QPixmap image;
-        if (!QPixmapCache::find(cle, &image)) {
-            image = QPixmap(option->rect.size() * ratio);
-            image.setDevicePixelRatio(ratio);
-            QPainter peintreImage(&image);
-            QStyleOptionFrame aLOrigine = *cadre;
-            aLOrigine.rect.moveTo(0, 0);
-            PeindrePanneau(&aLOrigine, &peintreImage, widget, fond);
-            peintreImage.end();
-            QPixmapCache::insert(cle, image);
-        }
-        peintre->drawPixmap(option->rect.topLeft(), image);
+        const Apparence apparence = ApparenceDe(*cadre, fond, peintre->device()->devicePixelRatio());
+        peintre->drawPixmap(option->rect.topLeft(), Image(apparence, *cadre, widget, fond));
     }
 
 private:
@@ -58,19 +48,53 @@ private:
     }
 
     // Everything the panel's look depends on.
-    static QString Cle(const QStyleOptionFrame &cadre, const QBrush &fond, qreal ratio)
+    struct Apparence {
+        QSize taille;
+        qreal ratio;
+        QStyle::State etat;
+        qint64 palette;
+        QRgb fond;
+        int epaisseur;
+        int epaisseurMilieu;
+        QStyleOptionFrame::FrameFeatures particularites;
+        bool operator==(const Apparence &autre) const
+        {
+            return taille == autre.taille && ratio == autre.ratio && etat == autre.etat
+                   && palette == autre.palette && fond == autre.fond && epaisseur == autre.epaisseur
+                   && epaisseurMilieu == autre.epaisseurMilieu && particularites == autre.particularites;
+        }
+    };
+    // A few boxes, each with a few looks (focused or not): a short list
+    // looked through is quicker than hashing a key.
+    static constexpr std::size_t ApparencesMax = 32;
+
+    static Apparence ApparenceDe(const QStyleOptionFrame &cadre, const QBrush &fond, qreal ratio)
     {
-        return QStringLiteral("mivor-case-%1x%2-%3-%4-%5-%6-%7-%8-%9")
-            .arg(cadre.rect.width())
-            .arg(cadre.rect.height())
-            .arg(ratio)
-            .arg(static_cast<int>(cadre.state))
-            .arg(cadre.palette.cacheKey())
-            .arg(fond.color().rgba())
-            .arg(cadre.lineWidth)
-            .arg(cadre.midLineWidth)
-            .arg(static_cast<int>(cadre.features));
+        return {cadre.rect.size(),  ratio,           cadre.state,    cadre.palette.cacheKey(),
+                fond.color().rgba(), cadre.lineWidth, cadre.midLineWidth, cadre.features};
     }
+
+    const QPixmap &Image(const Apparence &apparence, const QStyleOptionFrame &cadre, const QWidget *widget,
+                         const QBrush &fond) const
+    {
+        for (const auto &[connue, image] : m_images) {
+            if (connue == apparence)
+                return image;
+        }
+        if (m_images.size() >= ApparencesMax)
+            m_images.clear();
+        QPixmap image(apparence.taille * apparence.ratio);
+        image.setDevicePixelRatio(apparence.ratio);
+        QPainter peintre(&image);
+        QStyleOptionFrame aLOrigine = cadre;
+        aLOrigine.rect.moveTo(0, 0);
+        PeindrePanneau(&aLOrigine, &peintre, widget, fond);
+        peintre.end();
+        m_images.emplace_back(apparence, image);
+        return m_images.back().second;
+    }
+
+    mutable std::vector<std::pair<Apparence, QPixmap>> m_images;
 };
 
 QStyle *StyleCases()
