@@ -70,8 +70,8 @@ private:
 
     static Apparence ApparenceDe(const QStyleOptionFrame &cadre, const QBrush &fond, qreal ratio)
     {
-        return {cadre.rect.size(),  ratio,           cadre.state,    cadre.palette.cacheKey(),
-                fond.color().rgba(), cadre.lineWidth, cadre.midLineWidth, cadre.features};
+        return {cadre.rect.size(), ratio, cadre.state, cadre.palette.cacheKey(), fond.color().rgba(),
+                cadre.lineWidth, cadre.midLineWidth, cadre.features};
     }
 
     const QPixmap &Image(const Apparence &apparence, const QStyleOptionFrame &cadre, const QWidget *widget,
