@@ -8,6 +8,7 @@
 #include "generator/fenetre_cna.h"
 #include "main_window/controles.h"
 #include "main_window/fenetre_menu.h"
+#include "support/cases_ecran.h"
 #include "support/modal.h"
 #include "support/pseudo_terminal.h"
 
@@ -15,7 +16,6 @@
 #include <QPointer>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QTest>
 
 namespace {
@@ -40,42 +40,6 @@ QString Bits(const std::array<QLineEdit *, 8> &boites)
     for (int i = 7; i >= 0; --i)
         texte += boites[static_cast<std::size_t>(i)]->text();
     return texte;
-}
-
-// What the screen holds where a box of the main window stands.
-QImage AEcran(const QWidget &boite)
-{
-    QCoreApplication::processEvents();
-    const QPoint coin = boite.mapTo(&Menu(), QPoint());
-    return Menu()
-        .screen()
-        ->grabWindow(Menu().winId(), coin.x(), coin.y(), boite.width(), boite.height())
-        .toImage()
-        .convertToFormat(QImage::Format_RGB32);
-}
-
-// A plain box in the place of the given one, showing the same.
-QImage CommeUneCaseOrdinaire(QLineEdit &boite)
-{
-    QLineEdit ordinaire(boite.parentWidget());
-    ordinaire.setGeometry(boite.geometry());
-    ordinaire.setReadOnly(boite.isReadOnly());
-    ordinaire.setFocusPolicy(boite.focusPolicy());
-    ordinaire.setAlignment(boite.alignment());
-    ordinaire.setFont(boite.font());
-    ordinaire.setText(boite.text());
-    ordinaire.setCursorPosition(boite.cursorPosition());
-    const bool focus = boite.hasFocus();
-    boite.hide();
-    ordinaire.show();
-    if (focus)
-        ordinaire.setFocus();
-    const QImage image = AEcran(ordinaire);
-    ordinaire.hide();
-    boite.show();
-    if (focus)
-        boite.setFocus();
-    return image;
 }
 
 } // namespace
@@ -227,7 +191,7 @@ void TestMenu::entree_commeUneCaseOrdinaire()
         QVERIFY(m_boitier.Ecrire(QByteArray(1, lecture)));
         QTRY_COMPARE(Menu().TextDecimAn->text(), QString::number(static_cast<quint8>(lecture)));
         // Drawn on screen, not only written.
-        AEcran(*Menu().TextDecimAn);
+        AEcran(Menu(), *Menu().TextDecimAn);
     }
     std::vector<QLineEdit *> entree(Menu().TextBitAN.begin(), Menu().TextBitAN.end());
     entree.insert(entree.end(), {Menu().TextTensionAn, Menu().TextDecimAn});
@@ -236,9 +200,9 @@ void TestMenu::entree_commeUneCaseOrdinaire()
             boite->setFocus();
             QTRY_VERIFY(boite->hasFocus());
         }
-        const QImage vue = AEcran(*boite);
+        const QImage vue = AEcran(Menu(), *boite);
         QVERIFY(!vue.isNull());
-        QCOMPARE(vue, CommeUneCaseOrdinaire(*boite));
+        QCOMPARE(vue, CommeUneCaseOrdinaire(Menu(), *boite));
         boite->clearFocus();
     }
 }

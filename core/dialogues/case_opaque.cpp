@@ -8,6 +8,7 @@
 #include <QStyleFactory>
 #include <QStyleOptionFrame>
 
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -28,13 +29,15 @@ public:
             return;
         }
         const QBrush fond = widget->window()->palette().brush(widget->window()->backgroundRole());
-        // A picture would blur under a scale, and could not hold a patterned
-        // background in its place.
-        if (peintre->transform().type() > QTransform::TxTranslate || fond.style() != Qt::SolidPattern) {
+        const qreal ratio = peintre->device()->devicePixelRatio();
+        // A picture would blur under a scale or a screen of fractional
+        // density, and could not hold a patterned background in its place.
+        if (peintre->transform().type() > QTransform::TxTranslate || ratio != std::floor(ratio)
+            || fond.style() != Qt::SolidPattern) {
             PeindrePanneau(option, peintre, widget, fond);
             return;
         }
-        const Apparence apparence = ApparenceDe(*cadre, fond, peintre->device()->devicePixelRatio());
+        const Apparence apparence = ApparenceDe(*cadre, fond, ratio);
         peintre->drawPixmap(option->rect.topLeft(), Image(apparence, *cadre, widget, fond));
     }
 
@@ -111,6 +114,11 @@ QStyle *StyleCases()
 
 void RendreCaseOpaque(QLineEdit &boite)
 {
+    // On a screen of fractional density the frame's edge covers part of a
+    // pixel, and what lies under it shows through: the box stays as it is.
+    const qreal ratio = boite.devicePixelRatioF();
+    if (ratio != std::floor(ratio))
+        return;
     boite.setStyle(StyleCases());
     boite.setAttribute(Qt::WA_OpaquePaintEvent);
 }
