@@ -1,9 +1,10 @@
 // On a line that carries bytes at 9600 baud: the emulated box running the
 // firmware takes them only that fast. Values reaching its DAC after
-// "Arrêter", on a quiet machine and beside two busy loops, the maximum-speed
-// pace, how long the user-interface thread is held during a run, here and on
-// a line that carries nothing, and how soon a box that comes back is read
-// again.
+// "Arrêter", the maximum-speed pace and how long the user-interface thread is
+// held during a run, on a quiet machine and on a slow PC (this program pinned
+// to one core beside a busy loop); the stop again beside two busy loops; how
+// long the thread is held on a line that carries nothing, and how soon a box
+// that comes back is read again.
 #include "core/etat/etat_commun.h"
 #include "core/kestal/kestal.h"
 #include "core/ligne/port_serie.h"
@@ -15,6 +16,7 @@
 #include "support/ligne_boitier.h"
 #include "support/mesures.h"
 #include "support/modal.h"
+#include "support/poste_lent.h"
 #include "support/pseudo_terminal.h"
 #include "support/tableau.h"
 
@@ -45,10 +47,16 @@ public:
         int valeur;
     };
 
-    Boitier(const QString &programme, const QString &dossier, const QStringList &options)
+    // Beside a slow PC, the box keeps off its core: it is hardware.
+    enum class Coeurs { Tous, HorsDuPosteLent };
+
+    Boitier(const QString &programme, const QString &dossier, const QStringList &options,
+            Coeurs coeurs = Coeurs::Tous)
         : m_journal(dossier + QStringLiteral("/journal-%1").arg(++s_numero))
     {
         m_processus.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        if (coeurs == Coeurs::HorsDuPosteLent)
+            HorsDuPosteLent(m_processus);
         m_processus.start(programme, QStringList{QStringLiteral("--lien"), dossier + QStringLiteral("/com1"),
                                                  QStringLiteral("--journal"), m_journal}
                                          + options);
@@ -224,27 +232,36 @@ bool BoitierEmulePret(Boitier &boitier, const QString &dossier, const QString &c
 const QStringList EntreeFixe{QStringLiteral("--entree"), QStringLiteral("fixe:50")};
 const QString ReferenceArret = QStringLiteral("16 ahead + the box's queue of 16");
 
-void LigneDuBoitierEmule(const QString &dossier)
+QString Titre(const QString &figure, const QString &conditions)
 {
-    Boitier boitier(QStringLiteral(MIVOR_BOITIER_AVR_CHEMIN), dossier, EntreeFixe);
-    if (!BoitierEmulePret(boitier, dossier, QString()))
+    return conditions.isEmpty() ? figure : QStringLiteral("%1, %2").arg(figure, conditions);
+}
+
+// On a quiet machine, or with conditions told, on a slow PC.
+void LigneDuBoitierEmule(const QString &dossier, const QString &conditions = QString())
+{
+    Boitier boitier(QStringLiteral(MIVOR_BOITIER_AVR_CHEMIN), dossier, EntreeFixe,
+                    conditions.isEmpty() ? Boitier::Coeurs::Tous : Boitier::Coeurs::HorsDuPosteLent);
+    if (!BoitierEmulePret(boitier, dossier, conditions.isEmpty() ? QString() : QStringLiteral(", ") + conditions))
         return;
     const Arret arret = ArreterUneCourse(boitier, ClicMs);
     const std::vector<Boitier::Entree> journal = boitier.Journal();
     const auto joues = static_cast<double>(arret.auClic - arret.debut);
     const double simule = journal[arret.auClic - 1].secondes - journal[arret.debut].secondes;
     const double parSeconde = joues / arret.course.clicS;
-    ImprimerLigne({QStringLiteral("Values reaching the DAC after \"Arrêter\", emulated box at 9600 baud (1.5 s in)"),
+    ImprimerLigne({Titre(QStringLiteral("Values reaching the DAC after \"Arrêter\", emulated box at 9600 baud (1.5 s in)"),
+                         conditions),
                    Chiffres(arret.auDela)
                        + QStringLiteral(" a line would deliver (%1 in all, %2 handed to the line after the click, "
                                         "%3 played before it)")
                              .arg(Chiffres(arret.apres), Chiffres(arret.ecritsApres), Chiffres(joues)),
                    ReferenceArret, arret.auDela / 32, Objectif(QStringLiteral("≤ 32"), arret.auDela <= 32)});
 
-    ImprimerLigne({QStringLiteral("Maximum-speed values per second, emulated box (wall / simulated)"),
+    ImprimerLigne({Titre(QStringLiteral("Maximum-speed values per second, emulated box (wall / simulated)"), conditions),
                    QStringLiteral("%1 / %2").arg(Chiffres(parSeconde), Chiffres((joues - 1) / simule)),
                    QStringLiteral("960 bytes/s line rate"), parSeconde / DebitLigne, QString()});
-    ImprimerLigne({QStringLiteral("Longest stretch the UI thread was held during a run, emulated box (ms)"),
+    ImprimerLigne({Titre(QStringLiteral("Longest stretch the UI thread was held during a run, emulated box (ms)"),
+                         conditions),
                    Chiffres(arret.course.pireAttenteMs, 2), QStringLiteral("200 ms: the window answers"),
                    arret.course.pireAttenteMs / 200,
                    Objectif(QStringLiteral("< 200 ms"), arret.course.pireAttenteMs < 200)});
@@ -348,6 +365,12 @@ int main(int argc, char *argv[])
     Cna().Sinus_Click();
     QTemporaryDir dossier;
     LigneDuBoitierEmule(dossier.path());
+    {
+        const PosteLent poste;
+        QTemporaryDir dossierPosteLent;
+        if (poste.EstPret())
+            LigneDuBoitierEmule(dossierPosteLent.path(), poste.Conditions());
+    }
     QTemporaryDir dossierCharge;
     ArretsBouclesOccupees(dossierCharge.path());
     LigneMuette();

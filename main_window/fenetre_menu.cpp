@@ -4,6 +4,7 @@
 #include "characteristic/fenetre_caracteristique.h"
 #include "core/dialogues/aide.h"
 #include "core/dialogues/annonces_espacees.h"
+#include "core/dialogues/case_opaque.h"
 #include "core/dialogues/fenetre_msg.h"
 #include "core/dialogues/fenetre_unique.h"
 #include "core/dialogues/fenetre_valeur.h"
@@ -215,9 +216,7 @@ FenetreMenu::FenetreMenu()
 
     OrdonnerTabulation();
 
-    std::vector<QLineEdit *> entree(TextBitAN.begin(), TextBitAN.end());
-    entree.insert(entree.end(), {TextTensionAn, TextDecimAn});
-    m_annoncesEntree = std::make_unique<AnnoncesEspacees>(entree);
+    m_annoncesEntree = std::make_unique<AnnoncesEspacees>(BoitesEntree());
     m_affichageEntree = std::make_unique<AffichageRythme>(PeriodeAffichage, [this] { AfficherEntree(); });
     connect(&Receptions(), &Reception::OnComm, this, &FenetreMenu::MSComm1_OnComm);
 }
@@ -416,8 +415,22 @@ void FenetreMenu::MSComm1_OnComm()
         m_affichageEntree->Signaler();
 }
 
+std::vector<QLineEdit *> FenetreMenu::BoitesEntree() const
+{
+    std::vector<QLineEdit *> boites(TextBitAN.begin(), TextBitAN.end());
+    boites.insert(boites.end(), {TextTensionAn, TextDecimAn});
+    return boites;
+}
+
 void FenetreMenu::AfficherEntree()
 {
+    // From the first reading on they are drawn up to once a frame; until
+    // then, start-up draws them as any box. Only the window's background lies
+    // under them.
+    if (m_entreeAffichee < 0) {
+        for (QLineEdit *boite : BoitesEntree())
+            RendreCaseOpaque(*boite);
+    }
     m_entreeAffichee = EtatCommun.ValeurEntree;
     m_annoncesEntree->Ecrire([this] {
         EcrireCase(TextDecimAn, TexteNombre(EtatCommun.ValeurEntree));

@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <array>
 #include <memory>
+#include <vector>
 
 class AffichageRythme;
 class AnnoncesEspacees;
@@ -100,6 +101,8 @@ private:
     void OuvrirModale(QDialog &fenetre);
     void AfficherSortie();
     void AfficherEntree();
+    // The boxes of the input side, which follow the box.
+    std::vector<QLineEdit *> BoitesEntree() const;
     std::array<QAction *, 4> ItemsPort() const { return {COM1, COM2, COM3, COM4}; }
 
     // Every reading is stored as it comes; the input side shows the latest

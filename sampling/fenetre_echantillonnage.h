@@ -146,6 +146,8 @@ private:
     void ActiverSauvegarde(bool actif);
     void NouveauReleve();
     void OublierCadence();
+    // A reading of the line, into the record under way.
+    void Prendre(int lecture);
     double LecturesParSeconde() const;
     double FrequenceEchantillonnage() const;
     // fe of the record shown, or of the next one.
@@ -188,6 +190,8 @@ private:
     QElapsedTimer m_horloge;
     QString m_peripherique;
     std::int64_t m_lecturesLigne = 0;
+    // Readings of the line known to have arrived when it was last timed.
+    std::int64_t m_lecturesArrivees = 0;
     std::optional<double> m_lecturesParSeconde;
     std::optional<AnalyseEchantillons> m_analyse;
     bool m_feMesuree = false;

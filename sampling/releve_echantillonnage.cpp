@@ -70,6 +70,7 @@ void FenetreEchantillonnage::OublierCadence()
 {
     m_cadence.Vider();
     m_lecturesLigne = 0;
+    m_lecturesArrivees = 0;
     m_lecturesParSeconde.reset();
 }
 
@@ -112,6 +113,14 @@ void FenetreEchantillonnage::MSComm1_OnComm()
         OublierCadence();
         m_peripherique = liaison.PeripheriqueOuvert();
     }
+    // Readings that came together time the line once, by the first of them:
+    // the others were counted as arrived by then, and a later time for the
+    // same count would leave the line's rate as it is.
+    if (m_lecturesLigne < m_lecturesArrivees) {
+        ++m_lecturesLigne;
+        Prendre(EtatCommun.ValeurEntree);
+        return;
+    }
     // Counted before the clock is read: every reading counted had arrived by
     // the time noted, however late this one is handled.
     const qint64 enAttente = liaison.OctetsEnAttenteEntree();
@@ -125,8 +134,14 @@ void FenetreEchantillonnage::LectureRecue(int lecture, std::int64_t instantNs, s
         Surveillance->Demarrer();
     Surveillance->Lecture();
     ++m_lecturesLigne;
-    m_cadence.Noter(m_lecturesLigne + enAttente, instantNs);
+    m_lecturesArrivees = m_lecturesLigne + enAttente;
+    m_cadence.Noter(m_lecturesArrivees, instantNs);
     m_cadence.OublierAvant(m_lecturesLigne - LecturesCadenceMax);
+    Prendre(lecture);
+}
+
+void FenetreEchantillonnage::Prendre(int lecture)
+{
     if (!m_enCours)
         return;
     m_releve.Lire(lecture);

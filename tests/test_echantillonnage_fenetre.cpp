@@ -30,10 +30,15 @@
 #include <QTimer>
 #include <QWheelEvent>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <optional>
+#include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -187,6 +192,52 @@ QByteArray Lire(const QString &chemin)
 
 Q_DECLARE_METATYPE(std::function<void()>)
 
+// A box behind a USB bridge that holds its readings: they come in packets of
+// PaquetBoitier every PaquetBoitier ms, a thousand a second, on Com1.
+class BoitierParPaquets {
+public:
+    static constexpr int PaquetBoitier = 16;
+
+    BoitierParPaquets()
+    {
+        m_maitre = OuvrirMaitrePseudoTerminal(m_esclave);
+        m_fil = std::thread([this] { Executer(); });
+        qputenv("MIVOR_COM1", m_esclave.toLocal8Bit());
+        Menu().COM1_Click();
+    }
+    ~BoitierParPaquets()
+    {
+        m_arret = true;
+        m_fil.join();
+        ::close(m_maitre);
+    }
+    BoitierParPaquets(const BoitierParPaquets &) = delete;
+    BoitierParPaquets &operator=(const BoitierParPaquets &) = delete;
+
+private:
+    void Executer()
+    {
+        auto prochain = std::chrono::steady_clock::now();
+        unsigned char rang = 0;
+        while (!m_arret) {
+            unsigned char recus[256];
+            while (::read(m_maitre, recus, sizeof recus) > 0) {
+            }
+            unsigned char paquet[PaquetBoitier];
+            for (unsigned char &lecture : paquet)
+                lecture = rang++;
+            [[maybe_unused]] const ssize_t ecrit = ::write(m_maitre, paquet, sizeof paquet);
+            prochain += std::chrono::milliseconds(PaquetBoitier);
+            std::this_thread::sleep_until(prochain);
+        }
+    }
+
+    QString m_esclave;
+    int m_maitre = -1;
+    std::atomic<bool> m_arret = false;
+    std::thread m_fil;
+};
+
 class TestEchantillonnageFenetre : public QObject {
     Q_OBJECT
 private slots:
@@ -212,6 +263,7 @@ private slots:
     void cadenceEntreReleves_data();
     void cadenceEntreReleves();
     void cadenceParPeripherique();
+    void cadenceParPaquets();
     void sauvegardeApresReleveComplet();
     void copies();
     void enregistrements_data();
@@ -669,6 +721,18 @@ void TestEchantillonnageFenetre::cadenceParPeripherique()
     // box still runs: no gap tells the window.
     BoucleScriptee autre([](int, long rang) { return static_cast<int>(rang % 256); });
     QVERIFY(Relever());
+    QVERIFY2(std::abs(f.Analyse()->fe / 1000 - 1) <= 0.005, qPrintable(f.TextFe->text()));
+}
+
+// Readings that come in packets still give the line's rate: each packet
+// times the line once, when it came, and a packet handled late does not tilt
+// the rate.
+void TestEchantillonnageFenetre::cadenceParPaquets()
+{
+    BoitierParPaquets boitier;
+    FenetreEchantillonnage &f = F();
+    QVERIFY(Relever());
+    QVERIFY(f.FeMesuree());
     QVERIFY2(std::abs(f.Analyse()->fe / 1000 - 1) <= 0.005, qPrintable(f.TextFe->text()));
 }
 

@@ -8,6 +8,7 @@
 #include "generator/fenetre_cna.h"
 #include "main_window/controles.h"
 #include "main_window/fenetre_menu.h"
+#include "support/cases_ecran.h"
 #include "support/modal.h"
 #include "support/pseudo_terminal.h"
 
@@ -53,6 +54,8 @@ private slots:
     void reception();
     void reception_plusieursOctetsEnAttente();
     void reception_rafale_chaqueLectureRecueUnSeulAffichage();
+    void entree_commeUneCaseOrdinaire_data();
+    void entree_commeUneCaseOrdinaire();
     void curseurTension_data();
     void curseurTension();
     void curseurTensionRelacheSansBouger_data();
@@ -163,6 +166,45 @@ void TestMenu::reception_rafale_chaqueLectureRecueUnSeulAffichage()
     QTRY_COMPARE(Menu().TextDecimAn->text(), QString::number(attendus.last()));
     QCOMPARE(Bits(Menu().TextBitAN), QString::number(attendus.last(), 2).rightJustified(8, u'0'));
     QVERIFY2(affichages >= 1 && affichages <= 2, qPrintable(QString::number(affichages)));
+}
+
+// The input side is drawn again up to once a frame: on screen, whatever it
+// showed before, each box looks as a plain box with its text would, frame,
+// background and corners, with or without the focus.
+void TestMenu::entree_commeUneCaseOrdinaire_data()
+{
+    QTest::addColumn<QByteArray>("lectures");
+    QTest::addColumn<bool>("focus");
+    QTest::newRow("one reading") << QByteArray("\x64", 1) << false;
+    QTest::newRow("full scale after zero") << QByteArray("\x00\xff", 2) << false;
+    QTest::newRow("zero after full scale") << QByteArray("\xff\x00", 2) << false;
+    QTest::newRow("a long voltage, box focused") << QByteArray("\x00\x80", 2) << true;
+}
+
+void TestMenu::entree_commeUneCaseOrdinaire()
+{
+    QFETCH(QByteArray, lectures);
+    QFETCH(bool, focus);
+    QApplication::setActiveWindow(&Menu());
+    QVERIFY(QTest::qWaitForWindowActive(&Menu()));
+    for (const char lecture : lectures) {
+        QVERIFY(m_boitier.Ecrire(QByteArray(1, lecture)));
+        QTRY_COMPARE(Menu().TextDecimAn->text(), QString::number(static_cast<quint8>(lecture)));
+        // Drawn on screen, not only written.
+        AEcran(Menu(), *Menu().TextDecimAn);
+    }
+    std::vector<QLineEdit *> entree(Menu().TextBitAN.begin(), Menu().TextBitAN.end());
+    entree.insert(entree.end(), {Menu().TextTensionAn, Menu().TextDecimAn});
+    for (QLineEdit *boite : entree) {
+        if (focus) {
+            boite->setFocus();
+            QTRY_VERIFY(boite->hasFocus());
+        }
+        const QImage vue = AEcran(Menu(), *boite);
+        QVERIFY(!vue.isNull());
+        QCOMPARE(vue, CommeUneCaseOrdinaire(Menu(), *boite));
+        boite->clearFocus();
+    }
 }
 
 void TestMenu::curseurTension_data()

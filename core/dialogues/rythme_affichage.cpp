@@ -26,6 +26,9 @@ AffichageRythme::AffichageRythme(std::chrono::milliseconds periode, std::functio
 
 void AffichageRythme::Signaler()
 {
+    // Most values of a stream come while a drawing is due: no clock to read.
+    if (m_rythme.DessinDu())
+        return;
     const auto maintenant = std::chrono::steady_clock::now();
     if (const auto echeance = m_rythme.ValeurRecue(maintenant))
         m_minuterie.start(std::chrono::ceil<std::chrono::milliseconds>(*echeance - maintenant));
