@@ -92,6 +92,9 @@ public:
     QLineEdit *TextDecimAn = nullptr;
     QToolButton *Picture1 = nullptr;
 
+    // The boxes of the input side, which follow the box.
+    std::vector<QLineEdit *> BoitesEntree() const;
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
@@ -101,8 +104,6 @@ private:
     void OuvrirModale(QDialog &fenetre);
     void AfficherSortie();
     void AfficherEntree();
-    // The boxes of the input side, which follow the box.
-    std::vector<QLineEdit *> BoitesEntree() const;
     std::array<QAction *, 4> ItemsPort() const { return {COM1, COM2, COM3, COM4}; }
 
     // Every reading is stored as it comes; the input side shows the latest

@@ -193,9 +193,7 @@ void TestMenu::entree_commeUneCaseOrdinaire()
         // Drawn on screen, not only written.
         AEcran(Menu(), *Menu().TextDecimAn);
     }
-    std::vector<QLineEdit *> entree(Menu().TextBitAN.begin(), Menu().TextBitAN.end());
-    entree.insert(entree.end(), {Menu().TextTensionAn, Menu().TextDecimAn});
-    for (QLineEdit *boite : entree) {
+    for (QLineEdit *boite : Menu().BoitesEntree()) {
         if (focus) {
             boite->setFocus();
             QTRY_VERIFY(boite->hasFocus());

@@ -40,9 +40,7 @@ void TestMenuDensites::entree_commeUneCaseOrdinaire()
         QTRY_COMPARE(Menu().TextDecimAn->text(), QString::number(static_cast<quint8>(lecture)));
         AEcran(Menu(), *Menu().TextDecimAn);
     }
-    std::vector<QLineEdit *> entree(Menu().TextBitAN.begin(), Menu().TextBitAN.end());
-    entree.insert(entree.end(), {Menu().TextTensionAn, Menu().TextDecimAn});
-    for (QLineEdit *boite : entree) {
+    for (QLineEdit *boite : Menu().BoitesEntree()) {
         const QImage vue = AEcran(Menu(), *boite);
         QVERIFY(!vue.isNull());
         QCOMPARE(vue, CommeUneCaseOrdinaire(Menu(), *boite));
