@@ -16,7 +16,7 @@ ProcessusBoitier::ProcessusBoitier(const QString &programme, const QStringList &
 {
     m_processus.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_processus.start(programme, arguments);
-    HorsDeLaCharge();
+    HorsDeLaCharge(m_processus);
     const QDeadlineTimer limite(DelaiMs);
     while (!m_processus.canReadLine() && !limite.hasExpired()
            && m_processus.state() != QProcess::NotRunning)
@@ -37,11 +37,11 @@ void ProcessusBoitier::Arreter(int signal)
     m_processus.waitForFinished(DelaiMs);
 }
 
-void ProcessusBoitier::HorsDeLaCharge()
+void HorsDeLaCharge(const QProcess &processus)
 {
     sched_param priorite{};
     priorite.sched_priority = sched_get_priority_min(SCHED_FIFO);
-    sched_setscheduler(static_cast<pid_t>(m_processus.processId()), SCHED_FIFO, &priorite);
+    sched_setscheduler(static_cast<pid_t>(processus.processId()), SCHED_FIFO, &priorite);
 }
 
 QStringList LignesJournal(const QString &chemin)

@@ -9,8 +9,8 @@
 
 // A box program (the simulator or the emulated box) in a process of its
 // own, stopped with SIGTERM when it goes out of scope. A box is hardware of
-// its own, which the computer's load does not slow: where the system allows
-// it, the program runs before any other.
+// its own, which the computer's load does not slow: it runs ahead of the
+// load (HorsDeLaCharge).
 class ProcessusBoitier {
 public:
     // Waits for the slave path the program prints once its line is ready.
@@ -24,11 +24,15 @@ public:
     void Arreter(int signal);
 
 private:
-    void HorsDeLaCharge();
 
     QProcess m_processus;
     QString m_esclave;
 };
+
+// Where the system allows it, the started process runs before any other:
+// a box program, which stands for hardware of its own, or a tool that talks
+// to one on its timing.
+void HorsDeLaCharge(const QProcess &processus);
 
 // The lines of a box's log file, none when it is missing.
 QStringList LignesJournal(const QString &chemin);
