@@ -32,8 +32,12 @@
 namespace {
 
 constexpr int DelaiMs = 10000;
-// A reading is a 10-bit frame at 9600 baud on a 16 MHz chip: 16 MHz / 16 / 104.
-constexpr double LecturesParSecondeAvr = 16e6 / 16 / 104 / 10;
+// A reading is a 10-bit frame at 9600 baud on a 16 MHz chip, 16 × 104 cycles
+// a bit. The emulator frees the chip's transmit register only at the end of
+// each frame, so the firmware's loop adds 16 cycles a frame: the emulated box
+// streams 960.6 a second (measured over 4096 readings: 960.61-960.62), 0.1 %
+// below a real chip, and that is the line's rate to measure.
+constexpr double LecturesParSecondeAvr = 16e6 / (16 * 104 * 10 + 16);
 
 class BoitierAvr : public ProcessusBoitier {
 public:
@@ -422,13 +426,10 @@ void TestBoitierAvr::debranchementPendantLeBalayage()
 }
 
 // The sampling window times the readings on the program's own clock: on a
-// line that carries 961.5 a second, fe is measured within 0.2 %, and not the
+// line that carries 960.6 a second, fe is measured within 0.2 %, and not the
 // 960 a second it assumes until it has measured, with both cores busy; a
 // short record does as well from the second on, as the rate is measured
 // across the records on the same line.
-// The emulator frees the chip's transmit register only at the end of each
-// frame, so the firmware's loop adds about a microsecond a frame and the
-// emulated box streams about 960.6 a second, 0.1 % below a real chip.
 void TestBoitierAvr::frequenceEchantillonnageMesuree_data()
 {
     QTest::addColumn<int>("taille");
