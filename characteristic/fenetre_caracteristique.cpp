@@ -95,7 +95,6 @@ FenetreCaracteristique::FenetreCaracteristique()
     connect(m_surveillance, &SurveillanceLectures::Silence, this, &F::SurveillanceLectures_Silence);
     connect(m_surveillance, &SurveillanceLectures::Coupure, this, &F::SurveillanceLectures_Coupure);
     connect(&Receptions(), &Reception::OnComm, this, &FenetreCaracteristique::MSComm1_OnComm);
-    adjustSize();
 }
 
 QAction *FenetreCaracteristique::AjouterChoix(QMenu *menu, const QString &nom, const QString &texte,

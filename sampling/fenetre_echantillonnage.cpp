@@ -64,7 +64,6 @@ FenetreEchantillonnage::FenetreEchantillonnage()
     CreerZoom();
     CreerFigures();
     CreerReleve();
-    adjustSize();
 }
 
 void FenetreEchantillonnage::CreerMenus()

@@ -123,6 +123,17 @@ int JouerEnfant()
                           .arg(widget->frameGeometry().height())
                           .arg(zone.width())
                           .arg(zone.height());
+        // A window that may be made smaller than its whole size is not, where
+        // the area has room for it whole.
+        if (widget->minimumSize() != widget->maximumSize()
+            && zone.size().expandedTo(widget->maximumSize() + CadreHabituel) == zone.size()
+            && widget->size() != widget->maximumSize())
+            fautes << QStringLiteral("%1 : opened at %2x%3, not whole (%4x%5), with room for it")
+                          .arg(nom)
+                          .arg(widget->width())
+                          .arg(widget->height())
+                          .arg(widget->maximumWidth())
+                          .arg(widget->maximumHeight());
         // The usual frame is in the screen's pixels, not the scaled ones.
         const QSize ecran = (QSizeF(widget->size()) * echelle).toSize() + CadreHabituel;
         if (ecran.height() > qRound(zone.height() * echelle) || ecran.width() > qRound(zone.width() * echelle))

@@ -56,12 +56,12 @@ void CentrerFenetre(QWidget &fenetre)
         cadre = CadreHabituel;
     // A window that can be resized opens at the size its layout asks, or
     // the one it was given, made to fit the area down to its smallest size.
+    // Sized here, it is not sized again as it shows, which Qt would bound to
+    // two thirds of the screen.
     const QSize place = ecran->availableGeometry().size() - cadre;
     if (fenetre.minimumSize() != fenetre.maximumSize()) {
         const QSize voulue = fenetre.testAttribute(Qt::WA_Resized) ? fenetre.size() : fenetre.sizeHint();
-        const QSize taille = voulue.boundedTo(place).expandedTo(fenetre.minimumSize());
-        if (taille != fenetre.size())
-            fenetre.resize(taille);
+        fenetre.resize(voulue.boundedTo(place).expandedTo(fenetre.minimumSize()));
     }
     fenetre.move(PositionVisible(fenetre.size() + cadre, ecran->geometry(), ecran->availableGeometry()));
 }
